@@ -1,0 +1,65 @@
+// Loading cost of packed textures (a full 1024 × 1024 sheet) and of
+// rasterising a label.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "engine/PackedTexture.h"
+#include "engine/TextureKey.h"
+#include "engine/media/Label.h"
+
+using namespace engine;
+
+namespace {
+
+// A sheet-like picture: flat areas and detail, so it compresses like art does.
+std::vector<uint8_t> sheetPixels(int w, int h) {
+    std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = px.data() + (size_t(y) * size_t(w) + size_t(x)) * 4;
+            const bool inside = ((x / 52) + (y / 52)) % 3 != 0;
+            p[0] = uint8_t(inside ? x * 3 : 0);
+            p[1] = uint8_t(inside ? y * 5 : 0);
+            p[2] = uint8_t(inside ? (x ^ y) : 0);
+            p[3] = inside ? 255 : 0;
+        }
+    return px;
+}
+
+void BM_UnpackSheet1024(benchmark::State& state) {
+    const auto key = TextureKey::defaults();
+    const auto file = packData(PackedKind::Picture, 1024, 1024, sheetPixels(1024, 1024), key, 1);
+    for (auto _ : state) {
+        auto u = unpackData(file, key, nullptr);
+        benchmark::DoNotOptimize(u);
+    }
+    state.counters["file_kB"] = double(file.size()) / 1024.0;
+}
+BENCHMARK(BM_UnpackSheet1024)->Unit(benchmark::kMillisecond);
+
+void BM_PackSheet1024(benchmark::State& state) {
+    const auto key = TextureKey::defaults();
+    const auto px = sheetPixels(1024, 1024);
+    for (auto _ : state) benchmark::DoNotOptimize(packData(PackedKind::Picture, 1024, 1024, px, key, 1));
+}
+BENCHMARK(BM_PackSheet1024)->Unit(benchmark::kMillisecond);
+
+void BM_LabelRender(benchmark::State& state) {
+    const char* font = "/usr/share/fonts/opentype/comic-neue/ComicNeue-Regular.otf";
+    if (!std::filesystem::exists(font)) {
+        state.SkipWithError("no font");
+        return;
+    }
+    auto label = Label::createWithTTF("Score 0", font, 36);
+    label->enableOutline({40, 20, 0, 255}, 3);
+    int n = 0;
+    for (auto _ : state) {
+        label->setString("Score " + std::to_string(++n));
+        benchmark::DoNotOptimize(label->getTexture());
+    }
+}
+BENCHMARK(BM_LabelRender)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,133 @@
+#include "engine/Image.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/FileUtils.h"
+#include "engine/PackedTexture.h"
+#include "engine/TextureKey.h"
+
+namespace engine {
+
+namespace {
+
+bool endsWith(const std::string& s, const char* suffix) {
+    const size_t n = std::strlen(suffix);
+    return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
+}
+
+void initImageLibrary() {
+    static bool done = false;
+    if (!done) {
+        IMG_Init(IMG_INIT_PNG);
+        done = true;
+    }
+}
+
+}  // namespace
+
+bool Image::failWith(const std::string& name, const std::string& why) {
+    std::fprintf(stderr, "Image: %s: %s\n", name.c_str(), why.c_str());
+    width_ = height_ = 0;
+    data_.clear();
+    return false;
+}
+
+bool Image::initWithRawData(int width, int height, std::vector<uint8_t> rgba) {
+    if (width <= 0 || height <= 0 || width > kPackedMaxSide || height > kPackedMaxSide ||
+        rgba.size() != size_t(width) * size_t(height) * 4)
+        return false;
+    width_ = width;
+    height_ = height;
+    data_ = std::move(rgba);
+    return true;
+}
+
+bool Image::initWithImageData(const uint8_t* data, size_t size, const std::string& name) {
+    if (!data || size == 0) return failWith(name, "empty file");
+    if (size > size_t(INT32_MAX)) return failWith(name, "file too large");
+    // Refuse absurd PNG sizes before the decoder tries to allocate them.
+    static const uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (size >= 24 && std::memcmp(data, kPngSignature, 8) == 0) {
+        const uint32_t w = uint32_t(data[16]) << 24 | uint32_t(data[17]) << 16 | uint32_t(data[18]) << 8 | data[19];
+        const uint32_t h = uint32_t(data[20]) << 24 | uint32_t(data[21]) << 16 | uint32_t(data[22]) << 8 | data[23];
+        if (w == 0 || h == 0 || w > uint32_t(kPackedMaxSide) || h > uint32_t(kPackedMaxSide))
+            return failWith(name, "picture size " + std::to_string(w) + "x" + std::to_string(h) + " out of range");
+    }
+    initImageLibrary();
+    SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
+    if (!rw) return failWith(name, SDL_GetError());
+    SDL_Surface* loaded = IMG_Load_RW(rw, 1);
+    if (!loaded) return failWith(name, std::string("cannot decode picture (") + IMG_GetError() + ")");
+    if (loaded->w <= 0 || loaded->h <= 0 || loaded->w > kPackedMaxSide || loaded->h > kPackedMaxSide) {
+        const std::string why = "picture size " + std::to_string(loaded->w) + "x" + std::to_string(loaded->h) +
+                                " out of range";
+        SDL_FreeSurface(loaded);
+        return failWith(name, why);
+    }
+    // RGBA32 is R, G, B, A in memory order whatever the machine's endianness.
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) return failWith(name, std::string("cannot convert picture (") + SDL_GetError() + ")");
+
+    width_ = rgba->w;
+    height_ = rgba->h;
+    const size_t row = size_t(width_) * 4;
+    data_.resize(row * size_t(height_));
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < height_; ++y)
+        std::memcpy(data_.data() + row * size_t(y), static_cast<const uint8_t*>(rgba->pixels) + size_t(rgba->pitch) * size_t(y), row);
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return true;
+}
+
+bool Image::initWithImageFile(const std::string& path) {
+    FileUtils* fu = FileUtils::getInstance();
+    const std::string full = fu->fullPathForFilename(path);
+    if (full.empty()) return failWith(path, "file not found");
+    auto bytes = fu->getDataFromFile(full);
+    if (!bytes) return failWith(full, "cannot read file");
+
+    const bool packedMagic = bytes->size() >= 4 && std::memcmp(bytes->data(), "BRTX", 4) == 0;
+    if (!packedMagic && !endsWith(full, ".pvr.ccz")) return initWithImageData(bytes->data(), bytes->size(), full);
+
+    std::string error;
+    auto unpacked = unpackData(*bytes, TextureKey::current(), &error);
+    if (!unpacked) return failWith(full, error);
+    if (unpacked->kind != PackedKind::Picture) return failWith(full, "damaged: holds raw bytes, not a picture");
+    width_ = unpacked->width;
+    height_ = unpacked->height;
+    data_ = std::move(unpacked->data);
+    return true;
+}
+
+bool Image::saveToFile(const std::string& path) const { return savePNG(path, width_, height_, data_); }
+
+bool Image::savePNG(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
+    if (width <= 0 || height <= 0 || rgba.size() != size_t(width) * size_t(height) * 4) {
+        std::fprintf(stderr, "Image: %s: nothing to save (size %dx%d, %zu bytes)\n", path.c_str(), width, height,
+                     rgba.size());
+        return false;
+    }
+    initImageLibrary();
+    // SDL only reads the pixels here, so the const_cast is safe.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width, height, 32,
+                                                        width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        std::fprintf(stderr, "Image: %s: %s\n", path.c_str(), SDL_GetError());
+        return false;
+    }
+    const int rc = IMG_SavePNG(s, path.c_str());
+    SDL_FreeSurface(s);
+    if (rc != 0) {
+        std::fprintf(stderr, "Image: %s: cannot write PNG (%s)\n", path.c_str(), IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

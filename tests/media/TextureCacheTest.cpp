@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include "MediaTestUtil.h"
+#include "engine/Image.h"
+#include "engine/PackedTexture.h"
+#include "engine/TextureCache.h"
+#include "engine/TextureKey.h"
+
+using namespace engine;
+
+namespace {
+
+class TextureCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = mediatest::scratchDir("tex");
+        TextureKey::resetToDefaults();
+        TextureCache::getInstance()->removeAllTextures();
+    }
+    void TearDown() override {
+        TextureKey::resetToDefaults();
+        TextureCache::getInstance()->removeAllTextures();
+    }
+    std::string dir;
+};
+
+size_t lineCount(const std::string& s) { return size_t(std::count(s.begin(), s.end(), '\n')); }
+
+}  // namespace
+
+TEST_F(TextureCacheTest, DecodesPngAndPackedPicturesToTheSamePixels) {
+    const auto px = mediatest::pattern(5, 3);
+    mediatest::writeBytes(dir + "a.png", mediatest::makePng(5, 3, px));
+    mediatest::writeBytes(dir + "a.pvr.ccz", packData(PackedKind::Picture, 5, 3, px, TextureKey::current(), 3));
+
+    for (const char* name : {"a.png", "a.pvr.ccz"}) {
+        Texture2D* t = TextureCache::getInstance()->addImage(dir + name);
+        ASSERT_TRUE(t) << name;
+        EXPECT_EQ(t->getPixelsWide(), 5);
+        EXPECT_EQ(t->getPixelsHigh(), 3);
+        EXPECT_EQ(t->getPixels(), px) << name;
+        EXPECT_EQ(t->getPath(), dir + name);
+        EXPECT_EQ(TextureCache::getInstance()->addImage(dir + name), t) << "cached by path";
+    }
+    EXPECT_EQ(TextureCache::getInstance()->getTextureCount(), 2u);
+    TextureCache::getInstance()->removeAllTextures();
+    EXPECT_EQ(TextureCache::getInstance()->getTextureForKey(dir + "a.png"), nullptr);
+}
+
+TEST_F(TextureCacheTest, SavedPngReadsBackExactly) {
+    const auto px = mediatest::pattern(33, 17);
+    ASSERT_TRUE(Image::savePNG(dir + "saved.png", 33, 17, px));
+    Image img;
+    ASSERT_TRUE(img.initWithImageFile(dir + "saved.png"));
+    EXPECT_EQ(img.getWidth(), 33);
+    EXPECT_EQ(img.getHeight(), 17);
+    EXPECT_EQ(img.getData(), px);
+    EXPECT_FALSE(Image::savePNG(dir + "bad.png", 2, 2, std::vector<uint8_t>(3)));
+}
+
+TEST_F(TextureCacheTest, KeySetByIndexIsTheOneUsedToRead) {
+    TextureKeyParts other = TextureKey::defaults();
+    other.part[3] = 0x600DCAFEu;
+    mediatest::writeBytes(dir + "k.pvr.ccz", packData(PackedKind::Picture, 2, 2, mediatest::pattern(2, 2), other, 1));
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(TextureCache::getInstance()->addImage(dir + "k.pvr.ccz"), nullptr);
+    testing::internal::GetCapturedStderr();
+
+    TextureKey::setPart(3, 0x600DCAFEu);
+    EXPECT_NE(TextureCache::getInstance()->addImage(dir + "k.pvr.ccz"), nullptr);
+}
+
+// Each bad file: nullptr, and exactly one line naming the file and the reason.
+TEST_F(TextureCacheTest, BadFilesAnswerNullWithOneMessage) {
+    const auto px = mediatest::pattern(4, 4);
+    auto good = packData(PackedKind::Picture, 4, 4, px, TextureKey::current(), 11);
+    TextureKeyParts wrong = TextureKey::current();
+    wrong.part[0] ^= 0xFFu;
+    auto truncated = good;
+    truncated.resize(good.size() - 3);
+    auto flipped = good;
+    flipped[kPackedHeaderSize + (flipped.size() - kPackedHeaderSize) / 2] ^= 0x20;
+    auto hugePng = mediatest::makePng(1, 1, {1, 2, 3, 4});
+    hugePng[16] = 0x7F;   // width 2^30 and more in the header
+
+    struct Case {
+        const char* file;
+        std::vector<uint8_t> bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"wrongkey.pvr.ccz", packData(PackedKind::Picture, 4, 4, px, wrong, 11), "wrong texture key"},
+        {"truncated.pvr.ccz", truncated, "damaged"},
+        {"flipped.pvr.ccz", flipped, "damaged"},
+        {"notpacked.pvr.ccz", std::vector<uint8_t>(60, 'x'), "damaged: bad magic"},
+        {"raw.pvr.ccz", packData(PackedKind::Bytes, 0, 0, {1, 2, 3}, TextureKey::current(), 1), "not a picture"},
+        {"garbage.png", std::vector<uint8_t>(100, 0x5A), "cannot decode"},
+        {"empty.png", {}, "empty"},
+        {"huge.png", hugePng, "out of range"},
+    };
+    for (const Case& c : cases) {
+        mediatest::writeBytes(dir + c.file, c.bytes);
+        testing::internal::CaptureStderr();
+        Texture2D* t = TextureCache::getInstance()->addImage(dir + c.file);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(t, nullptr) << c.file;
+        EXPECT_EQ(lineCount(err), 1u) << c.file << ": " << err;
+        EXPECT_NE(err.find(dir + c.file), std::string::npos) << err;
+        EXPECT_NE(err.find(c.reason), std::string::npos) << c.file << ": " << err;
+    }
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(TextureCache::getInstance()->addImage(dir + "missing.png"), nullptr);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("missing.png"), std::string::npos);
+    EXPECT_NE(err.find("not found"), std::string::npos);
+    EXPECT_EQ(TextureCache::getInstance()->getTextureCount(), 0u);
+}

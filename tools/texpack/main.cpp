@@ -1,0 +1,162 @@
+// texpack: packs a PNG (or any file) into our ".pvr.ccz" container with the
+// texture key, or unpacks one again to check it.
+//
+//   texpack [--key0 N] [--key1 N] [--key2 N] [--key3 N] [--key A,B,C,D]
+//           [--nonce N] [--bytes] [--unpack] INPUT OUTPUT
+//
+// Key parts default to the engine's built-in key; numbers are decimal or 0x hex.
+// The nonce defaults to a hash of OUTPUT's file name, so a rebuild is byte for byte the same.
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Image.h"
+#include "engine/PackedTexture.h"
+#include "engine/TextureKey.h"
+
+namespace {
+
+void usage(FILE* out) {
+    std::fprintf(out,
+                 "usage: texpack [--key0 N] [--key1 N] [--key2 N] [--key3 N] [--key A,B,C,D]\n"
+                 "               [--nonce N] [--bytes] [--unpack] INPUT OUTPUT\n"
+                 "  packs INPUT (a PNG picture, or with --bytes any file) into the packed texture OUTPUT;\n"
+                 "  with --unpack reads the packed INPUT and writes OUTPUT as PNG (or its raw bytes).\n");
+}
+
+std::optional<uint64_t> parseNumber(const std::string& s, uint64_t max) {
+    if (s.empty() || s[0] == '-' || s[0] == '+') return std::nullopt;
+    errno = 0;
+    char* end = nullptr;
+    unsigned long long v = std::strtoull(s.c_str(), &end, 0);
+    if (errno != 0 || *end != '\0' || v > max) return std::nullopt;
+    return uint64_t(v);
+}
+
+uint64_t nonceFor(const std::string& outputPath) {
+    const std::string name = std::filesystem::path(outputPath).filename().string();
+    uint64_t h = 0xcbf29ce484222325ull;   // FNV-1a
+    for (unsigned char c : name) {
+        h ^= c;
+        h *= 0x100000001b3ull;
+    }
+    return h;
+}
+
+std::optional<std::vector<uint8_t>> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool writeFile(const std::string& path, const std::vector<uint8_t>& data) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
+    return bool(out);
+}
+
+int bad(const std::string& what) {
+    std::fprintf(stderr, "texpack: %s\n", what.c_str());
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    engine::TextureKeyParts key = engine::TextureKey::defaults();
+    std::optional<uint64_t> nonce;
+    bool bytes = false, unpack = false;
+    std::vector<std::string> files;
+
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&]() -> std::optional<std::string> {
+            if (i + 1 >= argc) return std::nullopt;
+            return std::string(argv[++i]);
+        };
+        if (a == "--help" || a == "-h") {
+            usage(stdout);
+            return 0;
+        } else if (a.size() == 6 && a.rfind("--key", 0) == 0 && a[5] >= '0' && a[5] <= '3') {
+            auto v = value();
+            auto n = v ? parseNumber(*v, 0xFFFFFFFFull) : std::nullopt;
+            if (!n) return bad(a + " needs a 32-bit number, got \"" + (v ? *v : "") + "\"");
+            key.part[a[5] - '0'] = uint32_t(*n);
+        } else if (a == "--key") {
+            auto v = value();
+            if (!v) return bad("--key needs A,B,C,D");
+            std::vector<std::string> parts;
+            size_t start = 0;
+            while (true) {
+                size_t comma = v->find(',', start);
+                parts.push_back(v->substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+                if (comma == std::string::npos) break;
+                start = comma + 1;
+            }
+            if (parts.size() != 4) return bad("--key needs four parts A,B,C,D, got \"" + *v + "\"");
+            for (size_t k = 0; k < 4; ++k) {
+                auto n = parseNumber(parts[k], 0xFFFFFFFFull);
+                if (!n) return bad("--key part " + std::to_string(k) + " \"" + parts[k] + "\" is not a 32-bit number");
+                key.part[k] = uint32_t(*n);
+            }
+        } else if (a == "--nonce") {
+            auto v = value();
+            nonce = v ? parseNumber(*v, UINT64_MAX) : std::nullopt;
+            if (!nonce) return bad("--nonce needs a 64-bit number, got \"" + (v ? *v : "") + "\"");
+        } else if (a == "--bytes") {
+            bytes = true;
+        } else if (a == "--unpack") {
+            unpack = true;
+        } else if (!a.empty() && a[0] == '-') {
+            usage(stderr);
+            return bad("unknown option " + a);
+        } else {
+            files.push_back(a);
+        }
+    }
+    if (files.size() != 2) {
+        usage(stderr);
+        return 2;
+    }
+    const std::string input = std::filesystem::absolute(files[0]).string();
+    const std::string output = files[1];
+
+    auto in = readFile(input);
+    if (!in) return bad(input + ": cannot read");
+
+    if (unpack) {
+        std::string error;
+        auto u = engine::unpackData(*in, key, &error);
+        if (!u) return bad(input + ": " + error);
+        if (u->kind == engine::PackedKind::Picture) {
+            if (!engine::Image::savePNG(output, u->width, u->height, u->data)) return 1;
+            std::printf("%s: %dx%d picture -> %s\n", input.c_str(), u->width, u->height, output.c_str());
+        } else {
+            if (!writeFile(output, u->data)) return bad(output + ": cannot write");
+            std::printf("%s: %zu bytes -> %s\n", input.c_str(), u->data.size(), output.c_str());
+        }
+        return 0;
+    }
+
+    const uint64_t n = nonce ? *nonce : nonceFor(output);
+    std::vector<uint8_t> packed;
+    if (bytes) {
+        packed = engine::packData(engine::PackedKind::Bytes, 0, 0, *in, key, n);
+    } else {
+        engine::Image image;
+        if (!image.initWithImageData(in->data(), in->size(), input)) return 1;
+        packed = engine::packData(engine::PackedKind::Picture, image.getWidth(), image.getHeight(), image.getData(),
+                                  key, n);
+    }
+    if (packed.empty()) return bad(input + ": cannot pack (too large?)");
+    if (!writeFile(output, packed)) return bad(output + ": cannot write");
+    std::printf("%s -> %s (%zu bytes)\n", input.c_str(), output.c_str(), packed.size());
+    return 0;
+}
