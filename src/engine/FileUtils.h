@@ -17,11 +17,17 @@ public:
     void setSearchPaths(const std::vector<std::string>& paths);
     const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
     void addSearchPath(const std::string& path, bool front = false);
+    // Relative search paths (and names looked up with no search path set) are
+    // taken under this folder; "" is the working folder.
+    void setDefaultResourceRootPath(const std::string& dir);
+    const std::string& getDefaultResourceRootPath() const { return resourceRoot_; }
 
     // Full path of the first match, or "" when no search path has the file.
     // An absolute name is answered as it is when it exists.
     std::string fullPathForFilename(const std::string& filename) const;
     bool isFileExist(const std::string& filename) const;
+    // A missing file answers nullopt quietly (the caller names what it wanted);
+    // a file that exists but cannot be read also logs the reason.
     std::optional<std::vector<uint8_t>> getDataFromFile(const std::string& filename) const;
     std::optional<std::string> getStringFromFile(const std::string& filename) const;
     // Writes atomically: a temporary file renamed over the target.
@@ -33,7 +39,10 @@ public:
     void setWritablePath(const std::string& dir);
 
 private:
+    std::string resolveSearchPath(const std::string& dir) const;
+
     std::vector<std::string> searchPaths_;
+    std::string resourceRoot_;
     std::string writablePath_;
 };
 

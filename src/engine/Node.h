@@ -177,6 +177,9 @@ protected:
     bool cascadeColor_ = true;
 
     bool running_ = false;
+    // Set between onEnterTransitionDidFinish and onExitTransitionDidStart, so a
+    // child added to a settled tree hears both enter callbacks.
+    bool transitionFinished_ = false;
 };
 
 }  // namespace engine

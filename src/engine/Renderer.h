@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/Ref.h"
 #include "engine/RenderDevice.h"
 
 namespace engine {
@@ -22,6 +23,10 @@ struct Vertex {
 class Renderer {
 public:
     explicit Renderer(RenderDevice* device);
+    // Frees every picture it uploaded; the device must still be alive.
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
     RenderDevice* getDevice() const { return device_; }
 
     // World (design units, y up) -> device pixels. Set by the director each frame.
@@ -44,6 +49,11 @@ public:
     int trianglesThisFrame() const { return triangles_; }
     void resetStats() { triangles_ = 0; }
 
+    // The renderer keeps a reference to every texture it uploaded, so that a
+    // device handle never outlives its device; this drops the ones nobody else
+    // holds any more. Called once per drawn frame by the application.
+    void releaseUnusedTextures();
+
 private:
     struct Clip {
         std::vector<Vec2f> polygon;   // pixel space, counter-clockwise
@@ -55,6 +65,7 @@ private:
     AffineTransform view_;
     std::vector<Clip> clips_;
     std::vector<DeviceVertex> scratch_;
+    std::vector<RefPtr<Texture2D>> uploaded_;
     int triangles_ = 0;
 };
 

@@ -1,0 +1,239 @@
+#include "engine/Director.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/ActionManager.h"
+#include "engine/EventDispatcher.h"
+#include "engine/Renderer.h"
+#include "engine/Scene.h"
+#include "engine/Scheduler.h"
+
+namespace engine {
+
+namespace {
+constexpr double kFadeSeconds = 1.0;   // half out to black, half in
+}
+
+Director* Director::getInstance() {
+    // Never destroyed: nodes released during static destruction still reach it.
+    static Director* instance = new Director();
+    return instance;
+}
+
+Director::Director()
+    : scheduler_(std::make_unique<Scheduler>()),
+      actionManager_(std::make_unique<ActionManager>()),
+      dispatcher_(std::make_unique<EventDispatcher>()) {}
+
+// --- scenes ----------------------------------------------------------------
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene) {
+        std::fprintf(stderr, "Director::runWithScene: no scene\n");
+        return;
+    }
+    if (running_) {
+        replaceScene(scene);
+        return;
+    }
+    running_ = scene;
+    scene->onEnter();
+    scene->onEnterTransitionDidFinish();
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) {
+        std::fprintf(stderr, "Director::replaceScene: no scene\n");
+        return;
+    }
+    if (!running_) {
+        runWithScene(scene);
+        return;
+    }
+    if (scene == running_.get()) return;
+    if (outgoing_) finishTransition();
+
+    outgoing_ = running_;
+    running_ = scene;
+    fadeElapsed_ = 0;
+    // No taps on a screen that is going away or not yet settled.
+    dispatcher_->cancelAllTouches();
+    dispatcher_->setInputEnabled(false);
+    outgoing_->onExitTransitionDidStart();
+    if (running_.get() == scene) scene->onEnter();
+}
+
+void Director::finishTransition() {
+    RefPtr<Scene> out = std::move(outgoing_);
+    fadeElapsed_ = 0;
+    if (out) {
+        out->onExit();
+        out->cleanup();
+    }
+    dispatcher_->setInputEnabled(true);
+    if (running_) running_->onEnterTransitionDidFinish();
+}
+
+void Director::setNotificationNode(Node* node) {
+    if (node == notification_.get()) return;
+    if (RefPtr<Node> old = std::move(notification_); old && old->isRunning()) {
+        old->onExitTransitionDidStart();
+        old->onExit();
+    }
+    notification_ = node;
+    if (node && !node->isRunning()) {
+        node->onEnter();
+        node->onEnterTransitionDidFinish();
+    }
+}
+
+void Director::tearDown() {
+    auto takeDown = [](RefPtr<Node> n) {
+        if (!n) return;
+        if (n->isRunning()) {
+            n->onExitTransitionDidStart();
+            n->onExit();
+        }
+        n->cleanup();
+    };
+    takeDown(RefPtr<Node>(outgoing_.get()));
+    outgoing_.reset();
+    takeDown(RefPtr<Node>(running_.get()));
+    running_.reset();
+    takeDown(notification_);
+    notification_.reset();
+    fadeElapsed_ = 0;
+}
+
+// --- frame loop ----------------------------------------------------------------
+
+void Director::setAnimationInterval(float seconds) {
+    if (!(seconds > 0.0f)) {
+        std::fprintf(stderr, "Director: frame interval %g is not positive; kept %g\n", double(seconds),
+                     double(interval_));
+        return;
+    }
+    interval_ = seconds;
+}
+
+void Director::mainLoopStep() {
+    if (ended_) {
+        if (running_ || outgoing_ || notification_) tearDown();
+        return;
+    }
+    if (!animating_) return;
+    const float dt = interval_;   // fixed step, whatever the wall clock did
+    ++totalFrames_;
+    gameTime_ += dt;
+
+    scheduler_->runFunctionsPostedToMainThread();
+    actionManager_->update(dt);
+    scheduler_->update(dt);
+    if (outgoing_) {
+        fadeElapsed_ += dt;
+        if (timeReached(fadeElapsed_, kFadeSeconds)) finishTransition();
+    }
+}
+
+void Director::drawScene(Renderer& renderer) {
+    RenderDevice* device = renderer.getDevice();
+    if (device) device->beginFrame({0, 0, 0, 255});
+    renderer.resetStats();
+    renderer.setViewTransform(getWorldToPixelTransform());
+    const DrawState root;
+
+    const bool firstHalf = outgoing_ && !timeReached(fadeElapsed_, kFadeSeconds / 2);
+    if (Scene* shown = firstHalf ? outgoing_.get() : running_.get()) shown->visit(renderer, root);
+
+    if (outgoing_) {
+        // Black rises over the old scene, then lifts off the new one.
+        double half = kFadeSeconds / 2;
+        double a = firstHalf ? fadeElapsed_ / half : (kFadeSeconds - fadeElapsed_) / half;
+        auto alpha = uint8_t(std::lround(std::clamp(a, 0.0, 1.0) * 255.0));
+        Vec2f o = getVisibleOrigin();
+        SizeF s = getVisibleSize();
+        std::vector<Vec2f> cover = {{o.x - 1, o.y - 1}, {o.x + s.width + 1, o.y - 1},
+                                    {o.x + s.width + 1, o.y + s.height + 1}, {o.x - 1, o.y + s.height + 1}};
+        renderer.drawPolygon(cover, {0, 0, 0, alpha});
+    }
+
+    if (notification_) notification_->visit(renderer, root);
+    if (device) device->endFrame();
+}
+
+// --- view ------------------------------------------------------------------
+
+void Director::setFrameSize(SizeF pixels) {
+    if (!(pixels.width > 0 && pixels.height > 0)) {
+        std::fprintf(stderr, "Director: frame size %gx%g is not valid\n", double(pixels.width),
+                     double(pixels.height));
+        return;
+    }
+    frameSize_ = pixels;
+}
+
+void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
+    (void)policy;   // only the no-border policy exists
+    if (!(width > 0 && height > 0)) {
+        std::fprintf(stderr, "Director: design resolution %gx%g is not valid\n", double(width), double(height));
+        return;
+    }
+    designSize_ = {width, height};
+    hasDesign_ = true;
+}
+
+SizeF Director::getDesignResolutionSize() const { return hasDesign_ ? designSize_ : frameSize_; }
+
+SizeF Director::getWinSize() const { return getDesignResolutionSize(); }
+
+float Director::getViewScale() const {
+    if (!hasDesign_) return 1.0f;
+    return std::max(frameSize_.width / designSize_.width, frameSize_.height / designSize_.height);
+}
+
+SizeF Director::getVisibleSize() const {
+    float s = getViewScale();
+    return {frameSize_.width / s, frameSize_.height / s};
+}
+
+Vec2f Director::getVisibleOrigin() const {
+    if (!hasDesign_) return {};
+    SizeF v = getVisibleSize();
+    return {(designSize_.width - v.width) * 0.5f, (designSize_.height - v.height) * 0.5f};
+}
+
+AffineTransform Director::getWorldToPixelTransform() const {
+    float s = getViewScale();
+    Vec2f o = getVisibleOrigin();
+    AffineTransform t;
+    t.a = s;
+    t.d = -s;   // pixels grow downward
+    t.tx = -o.x * s;
+    t.ty = frameSize_.height + o.y * s;
+    return t;
+}
+
+Vec2f Director::convertPixelToWorld(Vec2f pixel) const { return getWorldToPixelTransform().inverse().apply(pixel); }
+
+// --- tests -----------------------------------------------------------------
+
+void Director::resetForTests() {
+    tearDown();
+    scheduler_->unscheduleAll();
+    scheduler_->clearFunctionsPostedToMainThread();
+    actionManager_->removeAllActions();
+    dispatcher_->removeAllEventListeners();
+    dispatcher_->setInputEnabled(true);
+    interval_ = 1.0f / 60.0f;
+    frameSize_ = {1136, 640};
+    designSize_ = {};
+    hasDesign_ = false;
+    animating_ = true;
+    ended_ = false;
+    totalFrames_ = 0;
+    gameTime_ = 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,382 @@
+#include "engine/UserDefault.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/FileUtils.h"
+
+namespace engine {
+
+namespace {
+
+// Keeps a cached statement reusable whatever path the caller leaves by.
+struct StmtReset {
+    sqlite3_stmt* stmt;
+    ~StmtReset() {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    }
+};
+
+bool exists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool isCorruption(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// Failures that mean this file cannot serve as our store, as opposed to a
+// passing condition of the machine.
+bool isDamage(int rc) {
+    switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_NOMEM:
+    case SQLITE_FULL:
+    case SQLITE_INTERRUPT:
+        return false;
+    default:
+        return true;
+    }
+}
+
+int exec(sqlite3* db, const char* sql, std::string* error) {
+    char* message = nullptr;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+    if (rc != SQLITE_OK && error) *error = message ? message : sqlite3_errmsg(db);
+    sqlite3_free(message);
+    return rc;
+}
+
+// Runs a statement that answers one text row (a pragma) and returns that text.
+int queryText(sqlite3* db, const char* sql, std::string* out, std::string* error) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW) {
+            const unsigned char* text = sqlite3_column_text(stmt, 0);
+            *out = text ? reinterpret_cast<const char*>(text) : "";
+            rc = SQLITE_OK;
+        } else if (rc == SQLITE_DONE) {
+            out->clear();
+            rc = SQLITE_OK;
+        }
+    }
+    if (rc != SQLITE_OK && error) *error = sqlite3_errmsg(db);
+    sqlite3_finalize(stmt);
+    return rc;
+}
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS kv ("
+    " key TEXT PRIMARY KEY NOT NULL,"
+    " is_bool INTEGER NOT NULL,"
+    " value INTEGER NOT NULL"
+    ") STRICT, WITHOUT ROWID";
+
+}  // namespace
+
+UserDefault* UserDefault::getInstance() {
+    static UserDefault instance;
+    return &instance;
+}
+
+UserDefault::~UserDefault() { close(); }
+
+bool UserDefault::open(const std::string& dbPath) {
+    closeDb();
+    openTried_ = true;
+    corruptionHandled_ = false;
+    const std::string path = dbPath.empty() ? FileUtils::getInstance()->getWritablePath() + kFileName : dbPath;
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    std::error_code ec;
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+
+    std::string error;
+    const int rc = openFile(path, &error);
+    if (rc == SQLITE_OK) return true;
+
+    // A busy, full or out-of-memory moment says nothing about the file: keep it.
+    if (!exists(path) || !isDamage(rc)) {
+        std::fprintf(stderr, "UserDefault: cannot open the store '%s' (%s); this run's progress will not be saved\n",
+                     path.c_str(), error.c_str());
+        openInMemory();
+        return false;
+    }
+    const std::string aside = moveAside(path);
+    std::string retryError;
+    if (!aside.empty() && openFile(path, &retryError) == SQLITE_OK) {
+        std::fprintf(stderr, "UserDefault: the store '%s' was unreadable (%s); moved it to '%s' and started a new one\n",
+                     path.c_str(), error.c_str(), aside.c_str());
+        return true;
+    }
+    std::fprintf(stderr,
+                 "UserDefault: the store '%s' is unreadable (%s) and could not be replaced (%s); "
+                 "this run's progress will not be saved\n",
+                 path.c_str(), error.c_str(), aside.empty() ? std::strerror(errno) : retryError.c_str());
+    openInMemory();
+    return false;
+}
+
+void UserDefault::close() {
+    closeDb();
+    openTried_ = false;  // the next use opens the default file again
+}
+
+void UserDefault::closeDb() {
+    finalizeStatements();
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+    path_.clear();
+}
+
+bool UserDefault::ensureOpen() {
+    if (!db_ && !openTried_) open();
+    return db_ != nullptr;
+}
+
+int UserDefault::openFile(const std::string& path, std::string* error) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    if (rc != SQLITE_OK) {
+        *error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        sqlite3_close_v2(db);
+        return rc;
+    }
+    db_ = db;
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, 2000);
+
+    // Judge the file before changing anything in it, so a file moved aside is
+    // exactly what was found. The first read tells a foreign or damaged file.
+    std::string check;
+    rc = queryText(db_, "PRAGMA quick_check(1)", &check, error);
+    if (rc == SQLITE_OK && check != "ok") {
+        *error = "integrity check failed: " + check.substr(0, check.find('\n'));
+        rc = SQLITE_CORRUPT;
+    }
+    std::string kvTable;
+    if (rc == SQLITE_OK) rc = queryText(db_, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'kv'", &kvTable, error);
+    if (rc == SQLITE_OK && !kvTable.empty()) {
+        sqlite3_stmt* probe = nullptr;
+        rc = sqlite3_prepare_v2(db_, "SELECT key, is_bool, value FROM kv LIMIT 0", -1, &probe, nullptr);
+        if (rc != SQLITE_OK) *error = std::string("not a store of this game: ") + sqlite3_errmsg(db_);
+        sqlite3_finalize(probe);
+    }
+    std::string mode;
+    if (rc == SQLITE_OK) rc = queryText(db_, "PRAGMA journal_mode=WAL", &mode, error);
+    // Without WAL (a file system with no shared memory) only FULL keeps commits safe.
+    wal_ = mode == "wal";
+    if (rc == SQLITE_OK) rc = exec(db_, synchronousFull_ || !wal_ ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL", error);
+    if (rc == SQLITE_OK) rc = exec(db_, kSchema, error);
+    if (rc == SQLITE_OK) rc = prepareStatements(error);
+    if (rc != SQLITE_OK) {
+        closeDb();
+        return rc;
+    }
+    path_ = path;
+    return SQLITE_OK;
+}
+
+bool UserDefault::openInMemory() {
+    std::string error;
+    if (sqlite3_open(":memory:", &db_) != SQLITE_OK || exec(db_, kSchema, &error) != SQLITE_OK ||
+        prepareStatements(&error) != SQLITE_OK) {
+        closeDb();
+        return false;
+    }
+    path_.clear();
+    return true;
+}
+
+int UserDefault::prepareStatements(std::string* error) {
+    struct Item {
+        sqlite3_stmt** stmt;
+        const char* sql;
+    } items[] = {
+        {&getStmt_, "SELECT value FROM kv WHERE key = ?1"},
+        {&setStmt_,
+         "INSERT INTO kv (key, is_bool, value) VALUES (?1, ?2, ?3)"
+         " ON CONFLICT (key) DO UPDATE SET is_bool = excluded.is_bool, value = excluded.value"},
+        {&hasStmt_, "SELECT 1 FROM kv WHERE key = ?1"},
+        {&delStmt_, "DELETE FROM kv WHERE key = ?1"},
+        {&allStmt_, "SELECT key, is_bool, value FROM kv ORDER BY key"},
+    };
+    for (auto& item : items) {
+        const int rc = sqlite3_prepare_v3(db_, item.sql, -1, SQLITE_PREPARE_PERSISTENT, item.stmt, nullptr);
+        if (rc != SQLITE_OK) {
+            *error = sqlite3_errmsg(db_);
+            finalizeStatements();
+            return rc;
+        }
+    }
+    return SQLITE_OK;
+}
+
+void UserDefault::finalizeStatements() {
+    for (sqlite3_stmt** stmt : {&getStmt_, &setStmt_, &hasStmt_, &delStmt_, &allStmt_}) {
+        sqlite3_finalize(*stmt);
+        *stmt = nullptr;
+    }
+}
+
+std::string UserDefault::moveAside(const std::string& path) {
+    char stamp[32];
+    const std::time_t now = std::time(nullptr);
+    std::tm local {};
+    localtime_r(&now, &local);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::string aside = path + ".corrupt-" + stamp;
+    for (int n = 1; exists(aside); ++n) aside = path + ".corrupt-" + stamp + "-" + std::to_string(n);
+    if (std::rename(path.c_str(), aside.c_str()) != 0) return {};
+    // The log and index of the old file must not be replayed into the new one.
+    const std::string wal = path + "-wal";
+    if (exists(wal) && std::rename(wal.c_str(), (aside + "-wal").c_str()) != 0) ::unlink(wal.c_str());
+    ::unlink((path + "-shm").c_str());
+    return aside;
+}
+
+bool UserDefault::recoverFromCorruption(int rc) {
+    if (!isCorruption(rc) || corruptionHandled_ || path_.empty()) return false;
+    corruptionHandled_ = true;
+    const std::string path = path_;
+    const std::string reason = sqlite3_errstr(rc);
+    closeDb();
+    const std::string aside = moveAside(path);
+    std::string error;
+    if (!aside.empty() && openFile(path, &error) == SQLITE_OK) {
+        std::fprintf(stderr, "UserDefault: the store '%s' became unreadable (%s); moved it to '%s' and started a new one\n",
+                     path.c_str(), reason.c_str(), aside.c_str());
+        return true;
+    }
+    std::fprintf(stderr,
+                 "UserDefault: the store '%s' became unreadable (%s) and could not be replaced; "
+                 "this run's progress will not be saved\n",
+                 path.c_str(), reason.c_str());
+    openInMemory();
+    return db_ != nullptr;
+}
+
+bool UserDefault::readValue(const std::string& key, int64_t* value) {
+    if (key.empty() || !ensureOpen()) return false;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        int rc;
+        {
+            StmtReset guard{getStmt_};
+            sqlite3_bind_text(getStmt_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+            rc = sqlite3_step(getStmt_);
+            if (rc == SQLITE_ROW) *value = sqlite3_column_int64(getStmt_, 0);
+        }
+        if (rc == SQLITE_ROW) return true;
+        if (rc == SQLITE_DONE) return false;
+        if (!recoverFromCorruption(rc)) {
+            std::fprintf(stderr, "UserDefault: cannot read '%s' from '%s': %s\n", key.c_str(), path_.c_str(),
+                         sqlite3_errstr(rc));
+            return false;
+        }
+    }
+    return false;
+}
+
+bool UserDefault::write(const std::string& key, bool isBool, int value) {
+    if (key.empty()) {
+        std::fprintf(stderr, "UserDefault: refused a write with an empty key\n");
+        return false;
+    }
+    if (!ensureOpen()) return false;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        int rc;
+        {
+            StmtReset guard{setStmt_};
+            sqlite3_bind_text(setStmt_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int(setStmt_, 2, isBool ? 1 : 0);
+            sqlite3_bind_int(setStmt_, 3, value);
+            rc = sqlite3_step(setStmt_);
+        }
+        if (rc == SQLITE_DONE) {
+            writeFailing_ = false;
+            return true;
+        }
+        if (!recoverFromCorruption(rc)) {
+            // A full disk would otherwise print on every coin.
+            if (!writeFailing_)
+                std::fprintf(stderr, "UserDefault: cannot write '%s' to '%s': %s\n", key.c_str(), path_.c_str(),
+                             sqlite3_errstr(rc));
+            writeFailing_ = true;
+            return false;
+        }
+    }
+    return false;
+}
+
+bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) {
+    int64_t value = 0;
+    return readValue(key, &value) ? value != 0 : defaultValue;
+}
+
+int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) {
+    int64_t value = 0;
+    if (!readValue(key, &value)) return defaultValue;
+    if (value < INT_MIN || value > INT_MAX) return defaultValue;  // not written by us
+    return static_cast<int>(value);
+}
+
+bool UserDefault::setBoolForKey(const std::string& key, bool value) { return write(key, true, value ? 1 : 0); }
+
+bool UserDefault::setIntegerForKey(const std::string& key, int value) { return write(key, false, value); }
+
+bool UserDefault::hasKey(const std::string& key) {
+    if (key.empty() || !ensureOpen()) return false;
+    StmtReset guard{hasStmt_};
+    sqlite3_bind_text(hasStmt_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    return sqlite3_step(hasStmt_) == SQLITE_ROW;
+}
+
+bool UserDefault::deleteValueForKey(const std::string& key) {
+    if (key.empty() || !ensureOpen()) return false;
+    StmtReset guard{delStmt_};
+    sqlite3_bind_text(delStmt_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    return sqlite3_step(delStmt_) == SQLITE_DONE;
+}
+
+std::vector<StoreEntry> UserDefault::allEntries() {
+    std::vector<StoreEntry> entries;
+    if (!ensureOpen()) return entries;
+    StmtReset guard{allStmt_};
+    int rc;
+    while ((rc = sqlite3_step(allStmt_)) == SQLITE_ROW) {
+        StoreEntry e;
+        const unsigned char* key = sqlite3_column_text(allStmt_, 0);
+        const int keyLength = sqlite3_column_bytes(allStmt_, 0);
+        e.key.assign(reinterpret_cast<const char*>(key), static_cast<size_t>(keyLength));
+        e.isBool = sqlite3_column_int(allStmt_, 1) != 0;
+        const int64_t value = sqlite3_column_int64(allStmt_, 2);
+        e.value = e.isBool ? (value != 0) : static_cast<int>(value < INT_MIN ? INT_MIN : value > INT_MAX ? INT_MAX : value);
+        entries.push_back(std::move(e));
+    }
+    if (rc != SQLITE_DONE)
+        std::fprintf(stderr, "UserDefault: cannot list '%s': %s\n", path_.c_str(), sqlite3_errmsg(db_));
+    return entries;
+}
+
+void UserDefault::setSynchronousFull(bool full) {
+    synchronousFull_ = full;
+    if (db_ && !path_.empty())
+        exec(db_, full || !wal_ ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL", nullptr);
+}
+
+}  // namespace engine

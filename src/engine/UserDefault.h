@@ -1,0 +1,91 @@
+// The persistent key-value store: bool and 32-bit int values by text key, in
+// an SQLite database in the writable folder. Every write is its own committed
+// transaction, so a killed process loses no write that had returned.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+struct StoreEntry {
+    std::string key;
+    bool isBool = false;  // written with setBoolForKey
+    int value = 0;        // 0 / 1 for a bool
+};
+
+class UserDefault {
+public:
+    static UserDefault* getInstance();
+    static constexpr const char* kFileName = "store.sqlite";
+
+    // Opens (or creates) the store at dbPath; "" is the writable folder +
+    // "store.sqlite". Called lazily with "" by the first read or write. A
+    // corrupt or unreadable file is moved aside and a new store started; when
+    // not even that works, the store lives in memory for this run. Answers
+    // whether the store is backed by a file.
+    bool open(const std::string& dbPath = "");
+    // After close the next read or write opens the default file again.
+    void close();
+    bool isOpen() const { return db_ != nullptr; }
+    // The file in use ("" when closed or in memory).
+    const std::string& getPath() const { return path_; }
+
+    // A missing key, or a store that cannot be read, answers the default.
+    bool getBoolForKey(const std::string& key, bool defaultValue = false);
+    int getIntegerForKey(const std::string& key, int defaultValue = 0);
+    // Committed before returning; false (and one line on stderr) when the
+    // write could not be made durable.
+    bool setBoolForKey(const std::string& key, bool value);
+    bool setIntegerForKey(const std::string& key, int value);
+    bool hasKey(const std::string& key);
+    bool deleteValueForKey(const std::string& key);
+
+    // Every key, sorted bytewise by key.
+    std::vector<StoreEntry> allEntries();
+
+    // "FULL" (sync every commit to disk) or "NORMAL" (the default: with WAL a
+    // killed process still loses nothing; only a power cut may drop the last
+    // commits, and the file stays consistent either way).
+    void setSynchronousFull(bool full);
+
+    ~UserDefault();
+
+private:
+    UserDefault() = default;
+    UserDefault(const UserDefault&) = delete;
+    UserDefault& operator=(const UserDefault&) = delete;
+
+    bool ensureOpen();
+    void closeDb();
+    // Answers SQLITE_OK or the code of the first failure, with its text.
+    int openFile(const std::string& path, std::string* error);
+    int prepareStatements(std::string* error);
+    void finalizeStatements();
+    bool openInMemory();
+    std::string moveAside(const std::string& path);
+    // Called when SQLite reports a damaged file mid-run: start over once.
+    bool recoverFromCorruption(int rc);
+    // Both start over on a fresh file (once a run) when SQLite finds the file damaged.
+    bool readValue(const std::string& key, int64_t* value);
+    bool write(const std::string& key, bool isBool, int value);
+
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* getStmt_ = nullptr;
+    sqlite3_stmt* setStmt_ = nullptr;
+    sqlite3_stmt* hasStmt_ = nullptr;
+    sqlite3_stmt* delStmt_ = nullptr;
+    sqlite3_stmt* allStmt_ = nullptr;
+    std::string path_;
+    bool openTried_ = false;
+    bool synchronousFull_ = false;
+    bool wal_ = false;
+    bool corruptionHandled_ = false;
+    bool writeFailing_ = false;
+};
+
+}  // namespace engine
