@@ -1,0 +1,77 @@
+#include "engine/audio/SilentAudioBackend.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Scheduler.h"
+#include "engine/audio/AudioDuration.h"
+
+namespace engine {
+
+SilentAudioBackend::SilentAudioBackend(std::function<double()> clock) : clock_(std::move(clock)) {}
+
+double SilentAudioBackend::now() const {
+    return clock_ ? clock_() : Director::getInstance()->getGameTime();
+}
+
+std::optional<double> SilentAudioBackend::durationOf(const std::string& fullPath) {
+    auto it = durations_.find(fullPath);
+    if (it != durations_.end()) return it->second;
+    std::optional<double> seconds;
+    std::string error = "cannot read the file";
+    if (auto data = FileUtils::getInstance()->getDataFromFile(fullPath)) seconds = audioDuration(*data, &error);
+    if (!seconds) std::fprintf(stderr, "SilentAudioBackend: cannot play '%s': %s\n", fullPath.c_str(), error.c_str());
+    durations_.emplace(fullPath, seconds);
+    return seconds;
+}
+
+bool SilentAudioBackend::preload(const std::string& fullPath) { return durationOf(fullPath).has_value(); }
+
+bool SilentAudioBackend::play(int id, const std::string& fullPath, bool loop, float) {
+    const auto seconds = durationOf(fullPath);
+    if (!seconds) return false;
+    voices_.push_back(Voice{id, now(), *seconds, loop, false, 0});
+    return true;
+}
+
+void SilentAudioBackend::stop(int id) {
+    voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [id](const Voice& v) { return v.id == id; }),
+                  voices_.end());
+}
+
+void SilentAudioBackend::stopAll() { voices_.clear(); }
+
+void SilentAudioBackend::pauseAll() {
+    const double t = now();
+    for (auto& v : voices_) {
+        if (v.paused) continue;
+        v.paused = true;
+        v.pausedAt = t;
+    }
+}
+
+void SilentAudioBackend::resumeAll() {
+    const double t = now();
+    for (auto& v : voices_) {
+        if (!v.paused) continue;
+        v.paused = false;
+        v.start += t - v.pausedAt;  // paused time does not count
+    }
+}
+
+void SilentAudioBackend::update() {
+    const double t = now();
+    std::vector<int> finished;
+    auto done = [&](const Voice& v) {
+        if (v.loop || v.paused || !timeReached(t - v.start, v.duration)) return false;
+        finished.push_back(v.id);
+        return true;
+    };
+    voices_.erase(std::remove_if(voices_.begin(), voices_.end(), done), voices_.end());
+    // Reported after the list is settled: a callback may start the next sound.
+    for (int id : finished) reportFinished(id);
+}
+
+}  // namespace engine

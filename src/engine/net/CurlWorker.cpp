@@ -1,0 +1,201 @@
+#include "engine/net/CurlWorker.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <memory>
+#include <unordered_map>
+
+namespace engine {
+
+namespace {
+
+struct Transfer {
+    uint64_t id = 0;
+    CurlWorker::Job job;
+    CURL* easy = nullptr;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    int64_t received = 0;
+    bool tooLarge = false;
+    bool sinkFailed = false;
+};
+
+size_t onWrite(char* data, size_t, size_t size, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    if (t->job.maxBytes > 0 && t->received + int64_t(size) > t->job.maxBytes) {
+        t->tooLarge = true;
+        return CURL_WRITEFUNC_ERROR;
+    }
+    t->received += int64_t(size);
+    if (t->job.onData && !t->job.onData(data, size)) {
+        t->sinkFailed = true;
+        return CURL_WRITEFUNC_ERROR;
+    }
+    return size;
+}
+
+int onProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
+    auto* t = static_cast<Transfer*>(user);
+    if (t->job.onProgress) t->job.onProgress(now, total);
+    return 0;
+}
+
+CURL* makeEasy(Transfer& t) {
+    CURL* easy = curl_easy_init();
+    if (!easy) return nullptr;
+    curl_easy_setopt(easy, CURLOPT_URL, t.job.url.c_str());
+    // Only web addresses: a URL from a configuration file must not reach local files or other schemes.
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, t.job.connectTimeoutSeconds);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT, t.job.timeoutSeconds);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, 30L);
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, "Brolt");
+    if (t.job.maxBytes > 0) curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(t.job.maxBytes));
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.errorBuffer);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onWrite);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &t);
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, &t);
+    return easy;
+}
+
+void finish(Transfer& t, CURLcode code) {
+    CurlWorker::Result r;
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.httpCode);
+    r.transferOk = code == CURLE_OK;
+    r.curlCode = int(code);
+    if (!r.transferOk) {
+        if (t.tooLarge)
+            r.error = "response larger than " + std::to_string(t.job.maxBytes) + " bytes";
+        else if (t.sinkFailed)
+            r.error = "cannot store the data";
+        else
+            r.error = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(code);
+    }
+    if (t.job.onDone) t.job.onDone(r);
+}
+
+void finishWithError(Transfer& t, const std::string& error, bool shutdown) {
+    CurlWorker::Result r;
+    r.curlCode = int(CURLE_ABORTED_BY_CALLBACK);
+    r.error = error;
+    r.shutdown = shutdown;
+    if (t.job.onDone) t.job.onDone(r);
+}
+
+}  // namespace
+
+CurlWorker& CurlWorker::shared() {
+    static CurlWorker worker;
+    return worker;
+}
+
+CurlWorker::CurlWorker() {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    multi_ = curl_multi_init();
+    thread_ = std::thread([this] { run(); });
+}
+
+CurlWorker::~CurlWorker() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    if (thread_.joinable()) thread_.join();
+    curl_multi_cleanup(static_cast<CURLM*>(multi_));
+}
+
+uint64_t CurlWorker::submit(Job job) {
+    uint64_t id;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        id = nextId_++;
+        incoming_.push_back(Incoming{id, std::move(job)});
+    }
+    curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    return id;
+}
+
+void CurlWorker::cancel(uint64_t id) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        cancels_.push_back(id);
+    }
+    curl_multi_wakeup(static_cast<CURLM*>(multi_));
+}
+
+void CurlWorker::run() {
+    CURLM* multi = static_cast<CURLM*>(multi_);
+    std::unordered_map<uint64_t, std::unique_ptr<Transfer>> active;
+    auto drop = [&](uint64_t id) {
+        auto it = active.find(id);
+        if (it == active.end()) return std::unique_ptr<Transfer>();
+        std::unique_ptr<Transfer> t = std::move(it->second);
+        active.erase(it);
+        curl_multi_remove_handle(multi, t->easy);
+        return t;
+    };
+    for (;;) {
+        std::deque<Incoming> arrived;
+        std::vector<uint64_t> cancels;
+        bool stopping;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            arrived.swap(incoming_);
+            cancels.swap(cancels_);
+            stopping = stopping_;
+        }
+        for (auto& in : arrived) {
+            auto t = std::make_unique<Transfer>();
+            t->id = in.id;
+            t->job = std::move(in.job);
+            t->easy = makeEasy(*t);
+            if (!t->easy || curl_multi_add_handle(multi, t->easy) != CURLM_OK) {
+                finishWithError(*t, "cannot start the transfer", false);
+                if (t->easy) curl_easy_cleanup(t->easy);
+                continue;
+            }
+            active.emplace(t->id, std::move(t));
+        }
+        for (uint64_t id : cancels) {
+            if (auto t = drop(id)) {
+                finishWithError(*t, "cancelled", false);
+                curl_easy_cleanup(t->easy);
+            }
+        }
+        if (stopping) {
+            while (!active.empty()) {
+                auto t = drop(active.begin()->first);
+                finishWithError(*t, "cancelled", true);
+                curl_easy_cleanup(t->easy);
+            }
+            return;
+        }
+
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        int queued = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            Transfer* raw = nullptr;
+            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &raw);
+            const CURLcode code = msg->data.result;
+            if (!raw) continue;
+            auto t = drop(raw->id);
+            finish(*t, code);
+            curl_easy_cleanup(t->easy);
+        }
+        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,284 @@
+// The HTTP client and the downloader against a server of our own on 127.0.0.1.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "ServicesTestSupport.h"
+#include "TestHttpServer.h"
+#include "engine/Director.h"
+#include "engine/net/Downloader.h"
+#include "engine/net/HttpClient.h"
+
+using engine::Downloader;
+using engine::DownloadTask;
+using engine::HttpClient;
+using engine::HttpRequest;
+using engine::HttpResponse;
+using services_test::pumpFor;
+using services_test::pumpUntil;
+using services_test::readFile;
+using services_test::ScratchDir;
+using services_test::TestHttpServer;
+using services_test::writeFile;
+
+namespace {
+
+std::string bigBody(size_t n) {
+    std::string s(n, '\0');
+    for (size_t i = 0; i < n; ++i) s[i] = char((i * 7919) >> 3);
+    return s;
+}
+
+class NetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Director::getInstance()->resetForTests();
+        for (const char* v : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}) unsetenv(v);
+        server.route("/config.js", {200, "{\"ads\":[]}", -1, 0});
+        server.route("/missing", {404, "not here", -1, 0});
+        server.route("/broken", {500, "oops", -1, 0});
+        server.route("/big.bin", {200, bigBody(3 << 20), -1, 0});
+        server.route("/cut", {200, std::string(1000, 'c'), 50000, 0});
+        server.route("/slow", {200, "late", -1, 600});
+        mainThread = std::this_thread::get_id();
+    }
+
+    TestHttpServer server;
+    ScratchDir dir;
+    std::thread::id mainThread;
+};
+
+struct Answer {
+    bool called = false;
+    bool onMainThread = false;
+    bool succeeded = false;
+    long code = -1;
+    std::string body;
+    std::string error;
+    std::string tag;
+};
+
+Answer get(const std::string& url, const std::string& tag = "") {
+    Answer a;
+    const auto main = std::this_thread::get_id();
+    {
+        auto request = HttpRequest::create();
+        request->setUrl(url);
+        request->setTag(tag);
+        request->setResponseCallback([&a, main](HttpClient*, HttpResponse* r) {
+            a.called = true;
+            a.onMainThread = std::this_thread::get_id() == main;
+            a.succeeded = r->isSucceed();
+            a.code = r->getResponseCode();
+            a.body = r->getResponseDataString();
+            a.error = r->getErrorBuffer();
+            a.tag = r->getHttpRequest()->getTag();
+        });
+        HttpClient::getInstance()->send(request);
+        EXPECT_FALSE(a.called) << "the callback ran inside send";
+    }  // the client keeps the request alive by itself
+    EXPECT_TRUE(pumpUntil([&] { return a.called; })) << url;
+    return a;
+}
+
+TEST_F(NetTest, GetAnswersCodeBodyAndErrorOnTheMainThread) {
+    struct Case {
+        std::string url;
+        bool succeeded;
+        long code;
+        std::string body;
+        std::string errorHas;
+    };
+    const std::vector<Case> cases = {
+        {server.url("/config.js"), true, 200, "{\"ads\":[]}", ""},
+        {server.url("/missing"), false, 404, "not here", "404"},
+        {server.url("/broken"), false, 500, "oops", "500"},
+        {"http://127.0.0.1:" + std::to_string(TestHttpServer::closedPort()) + "/x", false, 0, "", "onnect"},
+        // Only web addresses are fetched: no local files through a URL.
+        {"file:///etc/passwd", false, 0, "", "rotocol"},
+        {"", false, 0, "", "URL"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        const Answer a = get(c.url, "tag-" + c.url);
+        ASSERT_TRUE(a.called);
+        EXPECT_TRUE(a.onMainThread);
+        EXPECT_EQ(a.succeeded, c.succeeded);
+        EXPECT_EQ(a.code, c.code);
+        EXPECT_EQ(a.body, c.body);
+        EXPECT_EQ(a.tag, "tag-" + c.url);
+        if (c.errorHas.empty())
+            EXPECT_EQ(a.error, "");
+        else
+            EXPECT_NE(a.error.find(c.errorHas), std::string::npos) << a.error;
+    }
+    EXPECT_EQ(HttpClient::getInstance()->pendingCount(), 0u);
+}
+
+TEST_F(NetTest, ABodyAboveTheLimitFailsInsteadOfFillingMemory) {
+    HttpClient::getInstance()->setMaxResponseSize(1 << 20);
+    const Answer a = get(server.url("/big.bin"));
+    HttpClient::getInstance()->setMaxResponseSize(32 << 20);
+    EXPECT_FALSE(a.succeeded);
+    EXPECT_NE(a.error, "");
+    const Answer b = get(server.url("/big.bin"));
+    EXPECT_TRUE(b.succeeded);
+    EXPECT_EQ(b.body.size(), size_t(3 << 20));
+}
+
+TEST_F(NetTest, SeveralRequestsRunTogether) {
+    // The slow one must not hold up the others.
+    bool slowDone = false, fastDone = false, fastFirst = false;
+    std::string slowBody;
+    auto slowRequest = HttpRequest::create();
+    slowRequest->setUrl(server.url("/slow"));
+    slowRequest->setResponseCallback([&](HttpClient*, HttpResponse* r) {
+        slowDone = true;
+        slowBody = r->getResponseDataString();
+    });
+    auto fastRequest = HttpRequest::create();
+    fastRequest->setUrl(server.url("/config.js"));
+    fastRequest->setResponseCallback([&](HttpClient*, HttpResponse*) {
+        fastDone = true;
+        fastFirst = !slowDone;
+    });
+    HttpClient::getInstance()->send(slowRequest);
+    HttpClient::getInstance()->send(fastRequest);
+    ASSERT_TRUE(pumpUntil([&] { return slowDone && fastDone; }));
+    EXPECT_TRUE(fastFirst) << "the fast answer waited for the slow one";
+    EXPECT_EQ(slowBody, "late");
+}
+
+struct DownloadLog {
+    int successes = 0;
+    int errors = 0;
+    int errorCode = 0;
+    int errorInternal = 0;
+    std::string errorText;
+    std::string identifier;
+    int64_t lastTotal = 0;
+    int64_t sumOfDeltas = 0;
+    bool monotonic = true;
+    bool onMainThread = true;
+    bool done() const { return successes + errors > 0; }
+};
+
+void watch(Downloader& d, DownloadLog& log) {
+    const auto main = std::this_thread::get_id();
+    d.onFileTaskSuccess = [&log, main](const DownloadTask& t) {
+        ++log.successes;
+        log.identifier = t.identifier;
+        log.onMainThread = log.onMainThread && std::this_thread::get_id() == main;
+    };
+    d.onTaskError = [&log, main](const DownloadTask& t, int code, int internal, const std::string& text) {
+        ++log.errors;
+        log.identifier = t.identifier;
+        log.errorCode = code;
+        log.errorInternal = internal;
+        log.errorText = text;
+        log.onMainThread = log.onMainThread && std::this_thread::get_id() == main;
+    };
+    d.onTaskProgress = [&log, main](const DownloadTask&, int64_t delta, int64_t total, int64_t) {
+        log.monotonic = log.monotonic && total >= log.lastTotal && delta >= 0;
+        log.lastTotal = total;
+        log.sumOfDeltas += delta;
+        log.onMainThread = log.onMainThread && std::this_thread::get_id() == main;
+    };
+}
+
+TEST_F(NetTest, ADownloadArrivesWholeUnderItsNameAndNothingElseRemains) {
+    const std::string target = dir / "assets/sub/big.bin";
+    Downloader d;
+    DownloadLog log;
+    watch(d, log);
+    d.createDownloadFileTask(server.url("/big.bin"), target, "server_config.js");
+    EXPECT_FALSE(log.done()) << "a callback ran inside createDownloadFileTask";
+    ASSERT_TRUE(pumpUntil([&] { return log.done(); }));
+    EXPECT_EQ(log.successes, 1);
+    EXPECT_EQ(log.errors, 0) << log.errorText;
+    EXPECT_EQ(log.identifier, "server_config.js");
+    EXPECT_TRUE(log.onMainThread);
+    EXPECT_TRUE(log.monotonic);
+    EXPECT_EQ(log.lastTotal, int64_t(3 << 20));
+    EXPECT_EQ(log.sumOfDeltas, int64_t(3 << 20));
+    EXPECT_EQ(readFile(target), bigBody(3 << 20));
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir / "assets/sub")) names.push_back(e.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{"big.bin"});
+    EXPECT_EQ(d.pendingCount(), 0u);
+
+    // A second download replaces the file.
+    log = DownloadLog();
+    d.createDownloadFileTask(server.url("/config.js"), target, "again");
+    ASSERT_TRUE(pumpUntil([&] { return log.done(); }));
+    EXPECT_EQ(readFile(target), "{\"ads\":[]}");
+}
+
+TEST_F(NetTest, AFailedDownloadLeavesNoPartialFileAndKeepsTheOldOne) {
+    struct Case {
+        std::string name;
+        std::string url;
+        int code;
+        int internal;  // -1: any
+    };
+    const std::vector<Case> cases = {
+        {"not found", server.url("/missing"), Downloader::kErrorHttp, 404},
+        {"server error", server.url("/broken"), Downloader::kErrorHttp, 500},
+        {"cut off", server.url("/cut"), Downloader::kErrorNetwork, -1},
+        {"refused", "http://127.0.0.1:" + std::to_string(TestHttpServer::closedPort()) + "/x", Downloader::kErrorNetwork, -1},
+        {"not a web address", "file:///etc/hostname", Downloader::kErrorNetwork, -1},
+    };
+    for (bool hadOldCopy : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name + (hadOldCopy ? ", over an old copy" : ""));
+            ScratchDir folder;
+            const std::string target = folder / "server_config.js";
+            if (hadOldCopy) writeFile(target, "old");
+            Downloader d;
+            DownloadLog log;
+            watch(d, log);
+            d.createDownloadFileTask(c.url, target, c.name);
+            ASSERT_TRUE(pumpUntil([&] { return log.done(); }));
+            EXPECT_EQ(log.successes, 0);
+            EXPECT_EQ(log.errors, 1);
+            EXPECT_EQ(log.identifier, c.name);
+            EXPECT_EQ(log.errorCode, c.code);
+            if (c.internal >= 0) {
+                EXPECT_EQ(log.errorInternal, c.internal);
+            }
+            EXPECT_NE(log.errorText, "");
+            EXPECT_EQ(folder.names(), hadOldCopy ? std::vector<std::string>{"server_config.js"} : std::vector<std::string>{});
+            if (hadOldCopy) {
+                EXPECT_EQ(readFile(target), "old");
+            }
+        }
+    }
+}
+
+TEST_F(NetTest, ADownloadThatCannotCreateItsFileFailsCleanly) {
+    writeFile(dir / "blocker", "x");
+    Downloader d;
+    DownloadLog log;
+    watch(d, log);
+    d.createDownloadFileTask(server.url("/config.js"), dir / "blocker/inside.js", "blocked");
+    ASSERT_TRUE(pumpUntil([&] { return log.done(); }));
+    EXPECT_EQ(log.errors, 1);
+    EXPECT_EQ(log.errorCode, Downloader::kErrorFile);
+    EXPECT_EQ(server.hits("/config.js"), 0);
+}
+
+TEST_F(NetTest, ADownloaderGoneBeforeTheEndCallsNothingAndCleansUp) {
+    DownloadLog log;
+    {
+        Downloader d;
+        watch(d, log);
+        d.createDownloadFileTask(server.url("/slow"), dir / "late.txt", "late");
+        pumpUntil([&] { return server.hits("/slow") > 0; }, 5);
+    }
+    pumpFor(1.0);
+    EXPECT_FALSE(log.done());
+    EXPECT_EQ(dir.names(), std::vector<std::string>{});
+}
+
+}  // namespace
