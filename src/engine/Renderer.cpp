@@ -309,8 +309,8 @@ void Renderer::drawQuad(Texture2D* texture, const Vec2f corners[4], const Vec2f 
 
 void Renderer::drawPolygon(const std::vector<Vec2f>& points, Color4B color) {
     if (points.size() < 3) return;
-    std::vector<Vertex> v;
-    v.reserve((points.size() - 2) * 3);
+    thread_local std::vector<Vertex> v;
+    v.clear();
     for (size_t k = 1; k + 1 < points.size(); ++k) {
         v.push_back({points[0], {}, color});
         v.push_back({points[k], {}, color});

@@ -1,0 +1,225 @@
+#include "platform/Application.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/Renderer.h"
+#include "platform/OffscreenRenderDevice.h"
+#include "platform/Screenshot.h"
+#include "platform/SdlInput.h"
+#include "platform/SdlRenderDevice.h"
+
+namespace platform {
+
+using engine::Director;
+
+Application::Application(ApplicationConfig config) : config_(std::move(config)) {}
+
+Application::~Application() { stop(); }
+
+int Application::run(engine::ApplicationDelegate& delegate) {
+    if (!start(delegate)) {
+        stop();
+        return 1;
+    }
+    while (runFrame()) {
+    }
+    stop();
+    return failed_ ? 1 : 0;
+}
+
+bool Application::start(engine::ApplicationDelegate& delegate) {
+    if (started_) return true;
+    delegate_ = &delegate;
+    if (config_.headless) {
+        device_ = OffscreenRenderDevice::create(config_.width, config_.height);
+        if (!device_) {
+            failed_ = true;
+            return false;
+        }
+    } else if (!openWindow()) {
+        failed_ = true;
+        return false;
+    }
+    renderer_ = std::make_unique<engine::Renderer>(device_.get());
+    input_ = std::make_unique<SdlInput>([] { return Director::getInstance()->getEventDispatcher(); },
+                                        [](engine::Vec2f px) { return Director::getInstance()->convertPixelToWorld(px); });
+    updateGeometry();
+    started_ = true;
+    if (!delegate_->didFinishLaunching()) {
+        std::fprintf(stderr, "brolt: the game did not finish launching\n");
+        failed_ = true;
+        return false;
+    }
+    nextFrameAt_ = SDL_GetPerformanceCounter();
+    return true;
+}
+
+bool Application::openWindow() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "brolt: cannot start the video system: %s\n", SDL_GetError());
+        return false;
+    }
+    sdlVideo_ = true;
+    engine::ContextAttributes a = delegate_->contextAttributes();
+    // Only a GL-backed renderer reads these; the others ignore them.
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, a.red);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, a.green);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, a.blue);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, a.alpha);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, a.depth);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencil);
+    window_ = SDL_CreateWindow("Brolt", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.width,
+                               config_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        std::fprintf(stderr, "brolt: cannot open a %dx%d window: %s\n", config_.width, config_.height, SDL_GetError());
+        return false;
+    }
+    SDL_Renderer* r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!r) r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!r) {
+        std::fprintf(stderr, "brolt: cannot draw into the window: %s\n", SDL_GetError());
+        return false;
+    }
+    device_ = SdlRenderDevice::create(r);
+    return device_ != nullptr;
+}
+
+void Application::updateGeometry() {
+    const int pw = device_->pixelWidth(), ph = device_->pixelHeight();
+    int ww = pw, wh = ph;
+    if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+    input_->setGeometry(ww, wh, pw, ph);
+    if (pw > 0 && ph > 0) Director::getInstance()->setFrameSize(engine::SizeF(float(pw), float(ph)));
+}
+
+void Application::stop() {
+    if (!device_ && !window_ && !sdlVideo_) return;
+    if (input_) input_->cancelAll();
+    input_.reset();
+    // The renderer hands its textures back to the device, so it goes first.
+    renderer_.reset();
+    device_.reset();
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    sdlVideo_ = false;
+    started_ = false;
+    delegate_ = nullptr;
+}
+
+void Application::handleEvent(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT:
+        quit_ = true;
+        return;
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERBACKGROUND:
+        suspended_ = true;
+        updateBackground();
+        return;
+    case SDL_APP_WILLENTERFOREGROUND:
+    case SDL_APP_DIDENTERFOREGROUND:
+        suspended_ = false;
+        updateBackground();
+        return;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN: minimized_ = true; break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN: minimized_ = false; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            if (device_) updateGeometry();
+            break;
+        default: break;
+        }
+        updateBackground();
+        return;
+    default:
+        if (input_) input_->handleEvent(e);
+        return;
+    }
+}
+
+void Application::updateBackground() {
+    const bool now = minimized_ || !focused_ || suspended_;
+    if (now == background_) return;
+    background_ = now;
+    if (background_) {
+        // Nothing stays held while the game cannot see it let go.
+        if (input_) input_->cancelAll();
+        if (delegate_) delegate_->didEnterBackground();
+    } else if (delegate_) {
+        delegate_->willEnterForeground();
+    }
+}
+
+bool Application::runFrame() {
+    if (!started_ || quit_) return false;
+    if (window_) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) handleEvent(e);
+        if (quit_) return false;
+    }
+    Director* director = Director::getInstance();
+    if (director->isEnded()) return false;
+
+    ++frame_;
+    director->mainLoopStep();
+    if (director->isEnded()) return false;
+
+    bool capture = false;
+    for (auto& [f, path] : config_.screenshots) capture = capture || f == frame_;
+    if (!minimized_) drawFrame(capture);
+    if (capture) saveScreenshots();
+
+    if (config_.frames > 0 && frame_ >= config_.frames) return false;
+    if (window_) pace();
+    return true;
+}
+
+void Application::drawFrame(bool capture) {
+    // A window frame is gone once shown: the device copies it on the way.
+    if (capture) device_->setCaptureNextFrame(true);
+    Director::getInstance()->drawScene(*renderer_);   // begins and ends the device frame
+    renderer_->releaseUnusedTextures();
+}
+
+void Application::saveScreenshots() {
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    bool have = !minimized_ && device_->readPixels(rgba, w, h);
+    for (auto& [f, path] : config_.screenshots) {
+        if (f != frame_) continue;
+        if (!have) {
+            std::fprintf(stderr, "%s: frame %ld was not drawn (window minimised?)\n", path.c_str(), frame_);
+            failed_ = true;
+        } else if (!Screenshot::savePng(path, rgba, w, h)) {
+            failed_ = true;
+        }
+    }
+}
+
+void Application::pace() {
+    const uint64_t freq = SDL_GetPerformanceFrequency();
+    float interval = Director::getInstance()->getAnimationInterval();
+    if (!(interval > 0.0f && interval < 1.0f)) interval = 1.0f / 60.0f;
+    const uint64_t step = uint64_t(double(interval) * double(freq));
+    nextFrameAt_ += step;
+    uint64_t now = SDL_GetPerformanceCounter();
+    // Far behind (a stall, a debugger): start afresh rather than rush frames.
+    if (now > nextFrameAt_ + step * 4) nextFrameAt_ = now;
+    if (now < nextFrameAt_) {
+        uint64_t ms = (nextFrameAt_ - now) * 1000 / freq;
+        if (ms > 0) SDL_Delay(uint32_t(ms));
+    }
+}
+
+}  // namespace platform

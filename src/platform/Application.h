@@ -1,0 +1,85 @@
+// The runner: owns the render device (a window, or the offscreen frame when
+// headless) and the renderer, launches the game through its delegate, then
+// steps the director once per frame with a fixed step and draws. In a window
+// frames are paced to the director's frame interval; headless they run as
+// fast as they can.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/ApplicationDelegate.h"
+
+union SDL_Event;
+struct SDL_Window;
+
+namespace engine {
+class Renderer;
+}
+
+namespace platform {
+
+class SdlInput;
+class SdlRenderDevice;
+
+struct ApplicationConfig {
+    bool headless = false;
+    int width = 1136, height = 640;   // window or offscreen frame, pixels
+    long frames = 0;                  // stop after this many frames; 0: no limit
+    // (frame, path): save the picture of that frame (frame 1 is the first stepped frame).
+    std::vector<std::pair<long, std::string>> screenshots;
+};
+
+class Application {
+public:
+    explicit Application(ApplicationConfig config);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // start, frames until the limit, the window closing or the director
+    // ending, then stop. Exit code: 0, or 1 if launch or a screenshot failed.
+    int run(engine::ApplicationDelegate& delegate);
+
+    // The pieces of run, for tests that drive the loop themselves.
+    bool start(engine::ApplicationDelegate& delegate);
+    // One frame: input, one director step, drawing, screenshots. False when the run is over.
+    bool runFrame();
+    void stop();
+
+    // Window and application events (background/foreground, resize, quit) and input.
+    void handleEvent(const SDL_Event& event);
+
+    long frame() const { return frame_; }
+    bool isInBackground() const { return background_; }
+    bool hadErrors() const { return failed_; }
+    engine::Renderer* renderer() const { return renderer_.get(); }
+    SdlRenderDevice* device() const { return device_.get(); }
+
+private:
+    bool openWindow();
+    void updateGeometry();
+    void updateBackground();
+    void drawFrame(bool capture);
+    void saveScreenshots();
+    void pace();
+
+    ApplicationConfig config_;
+    engine::ApplicationDelegate* delegate_ = nullptr;
+    SDL_Window* window_ = nullptr;
+    std::unique_ptr<SdlRenderDevice> device_;
+    std::unique_ptr<engine::Renderer> renderer_;
+    std::unique_ptr<SdlInput> input_;
+    bool sdlVideo_ = false;
+    bool started_ = false;
+    bool quit_ = false;
+    bool failed_ = false;
+    long frame_ = 0;
+    // Background is any of: minimised, unfocused, suspended by the system.
+    bool minimized_ = false, focused_ = true, suspended_ = false, background_ = false;
+    uint64_t nextFrameAt_ = 0;   // performance-counter ticks
+};
+
+}  // namespace platform

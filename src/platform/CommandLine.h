@@ -1,0 +1,40 @@
+// The program's command line: parsed into plain options, with one clear
+// message for a bad value. See usage() for the options.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+struct CommandLineOptions {
+    enum class Start { Title, Select, Level, Play };
+
+    std::string dataDir;                   // empty: the default writable folder
+    std::string resDir;                    // empty: look next to the binary / installed
+    std::vector<std::string> searchPaths;  // in the order given; all go in front
+    Start start = Start::Title;
+    int startLevel = 0;                    // for Level and Play
+    bool headless = false;
+    long frames = 0;                       // 0: no limit
+    std::string inputFile, recordFile, traceFile;
+    std::vector<std::pair<long, std::string>> screenshots;
+    int width = 1136, height = 640;
+    bool printStore = false;
+    bool help = false;
+    bool version = false;
+};
+
+class CommandLine {
+public:
+    // args without the program name. nullopt and *error set (one line, naming
+    // the option and the value) when something is wrong. Level numbers above
+    // maxLevel are refused.
+    static std::optional<CommandLineOptions> parse(const std::vector<std::string>& args, std::string* error,
+                                                   int maxLevel = 70);
+    static std::string usage();
+};
+
+}  // namespace platform

@@ -1,0 +1,57 @@
+#include "platform/OffscreenRenderDevice.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+namespace platform {
+
+std::unique_ptr<OffscreenRenderDevice> OffscreenRenderDevice::create(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        std::fprintf(stderr, "OffscreenRenderDevice: bad frame size %dx%d\n", width, height);
+        return nullptr;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        std::fprintf(stderr, "OffscreenRenderDevice: cannot make a %dx%d frame: %s\n", width, height, SDL_GetError());
+        return nullptr;
+    }
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer) {
+        std::fprintf(stderr, "OffscreenRenderDevice: no software renderer: %s\n", SDL_GetError());
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return std::unique_ptr<OffscreenRenderDevice>(new OffscreenRenderDevice(renderer, surface));
+}
+
+OffscreenRenderDevice::OffscreenRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface)
+    : SdlRenderDevice(renderer), surface_(surface) {}
+
+OffscreenRenderDevice::~OffscreenRenderDevice() {
+    // The renderer draws into the surface, so it goes first.
+    shutdown();
+    SDL_FreeSurface(surface_);
+}
+
+void OffscreenRenderDevice::endFrame() {
+    if (sdlRenderer()) SDL_RenderFlush(sdlRenderer());
+}
+
+bool OffscreenRenderDevice::readPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+    if (!sdlRenderer()) return false;
+    SDL_RenderFlush(sdlRenderer());
+    const int w = surface_->w, h = surface_->h;
+    rgba.resize(size_t(w) * size_t(h) * 4);
+    if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
+    const auto* src = static_cast<const uint8_t*>(surface_->pixels);
+    for (int y = 0; y < h; ++y)
+        std::copy(src + size_t(y) * size_t(surface_->pitch), src + size_t(y) * size_t(surface_->pitch) + size_t(w) * 4,
+                  rgba.begin() + long(y) * w * 4);
+    if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+    width = w;
+    height = h;
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,149 @@
+#include "platform/SdlInput.h"
+
+#include <SDL.h>
+
+#include "engine/EventDispatcher.h"
+
+namespace platform {
+
+using engine::KeyCode;
+using engine::Vec2f;
+
+SdlInput::SdlInput(std::function<engine::EventDispatcher*()> dispatcher, PixelToWorld pixelToWorld)
+    : dispatcher_(std::move(dispatcher)), pixelToWorld_(std::move(pixelToWorld)) {}
+
+void SdlInput::setGeometry(int windowW, int windowH, int pixelW, int pixelH) {
+    windowW_ = std::max(1, windowW);
+    windowH_ = std::max(1, windowH);
+    pixelW_ = std::max(1, pixelW);
+    pixelH_ = std::max(1, pixelH);
+}
+
+Vec2f SdlInput::windowToWorld(float x, float y) const {
+    return pixelToWorld_(Vec2f(x * float(pixelW_) / float(windowW_), y * float(pixelH_) / float(windowH_)));
+}
+
+Vec2f SdlInput::fingerToWorld(float nx, float ny) const {
+    return pixelToWorld_(Vec2f(nx * float(pixelW_), ny * float(pixelH_)));
+}
+
+int SdlInput::idForFinger(int64_t finger, bool create) {
+    auto it = fingers_.find(finger);
+    if (it != fingers_.end()) return it->second;
+    if (!create) return -1;
+    int id = 1;
+    for (bool taken = true; taken; ) {
+        taken = false;
+        for (auto& [f, used] : fingers_)
+            if (used == id) { taken = true; ++id; break; }
+    }
+    fingers_[finger] = id;
+    return id;
+}
+
+KeyCode SdlInput::keyCodeFor(int32_t sdlKey, uint16_t modifiers) {
+    if (sdlKey >= SDLK_a && sdlKey <= SDLK_z) {
+        bool upper = ((modifiers & KMOD_SHIFT) != 0) != ((modifiers & KMOD_CAPS) != 0);
+        int base = upper ? int(KeyCode::A) : int(KeyCode::LowerA);
+        return KeyCode(base + (sdlKey - SDLK_a));
+    }
+    switch (sdlKey) {
+    case SDLK_LEFT: return KeyCode::Left;
+    case SDLK_RIGHT: return KeyCode::Right;
+    case SDLK_UP: return KeyCode::Up;
+    case SDLK_DOWN: return KeyCode::Down;
+    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return KeyCode::Shift;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: return KeyCode::Escape;   // the platform's back key
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return KeyCode::Enter;
+    case SDLK_BACKSPACE: return KeyCode::Backspace;
+    default: return KeyCode::None;
+    }
+}
+
+bool SdlInput::handleEvent(const SDL_Event& e) {
+    engine::EventDispatcher* d = dispatcher_();
+    if (!d) return false;
+    switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+        // Touch screens also send mouse events; the finger events carry them.
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || mouseDown_) return false;
+        mouseDown_ = true;
+        mouseWorld_ = windowToWorld(float(e.button.x), float(e.button.y));
+        d->handleTouchBegan(0, mouseWorld_);
+        return true;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) return false;
+        mouseWorld_ = windowToWorld(float(e.motion.x), float(e.motion.y));
+        d->handleTouchMoved(0, mouseWorld_);
+        return true;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) return false;
+        mouseDown_ = false;
+        mouseWorld_ = windowToWorld(float(e.button.x), float(e.button.y));
+        d->handleTouchEnded(0, mouseWorld_);
+        return true;
+    case SDL_FINGERDOWN: {
+        if (idForFinger(e.tfinger.fingerId, false) >= 0) return false;
+        int id = idForFinger(e.tfinger.fingerId, true);
+        fingerWorld_[id] = fingerToWorld(e.tfinger.x, e.tfinger.y);
+        d->handleTouchBegan(id, fingerWorld_[id]);
+        return true;
+    }
+    case SDL_FINGERMOTION: {
+        int id = idForFinger(e.tfinger.fingerId, false);
+        if (id < 0) return false;
+        fingerWorld_[id] = fingerToWorld(e.tfinger.x, e.tfinger.y);
+        d->handleTouchMoved(id, fingerWorld_[id]);
+        return true;
+    }
+    case SDL_FINGERUP: {
+        int id = idForFinger(e.tfinger.fingerId, false);
+        if (id < 0) return false;
+        Vec2f at = fingerToWorld(e.tfinger.x, e.tfinger.y);
+        fingers_.erase(e.tfinger.fingerId);
+        fingerWorld_.erase(id);
+        d->handleTouchEnded(id, at);
+        return true;
+    }
+    case SDL_KEYDOWN: {
+        if (e.key.repeat) return true;   // the game wants one press per press
+        KeyCode k = keyCodeFor(e.key.keysym.sym, e.key.keysym.mod);
+        if (k == KeyCode::None || heldKeys_.count(e.key.keysym.scancode)) return false;
+        heldKeys_[e.key.keysym.scancode] = k;
+        d->handleKeyPressed(k);
+        return true;
+    }
+    case SDL_KEYUP: {
+        // Release what was pressed, even if shift changed in between.
+        auto it = heldKeys_.find(e.key.keysym.scancode);
+        if (it == heldKeys_.end()) return false;
+        KeyCode k = it->second;
+        heldKeys_.erase(it);
+        d->handleKeyReleased(k);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void SdlInput::cancelAll() {
+    engine::EventDispatcher* d = dispatcher_();
+    auto fingers = fingerWorld_;
+    auto keys = heldKeys_;
+    bool mouse = mouseDown_;
+    fingers_.clear();
+    fingerWorld_.clear();
+    heldKeys_.clear();
+    mouseDown_ = false;
+    if (!d) return;
+    if (mouse) d->handleTouchCancelled(0, mouseWorld_);
+    for (auto& [id, at] : fingers) d->handleTouchCancelled(id, at);
+    for (auto& [sc, k] : keys) d->handleKeyReleased(k);
+}
+
+}  // namespace platform

@@ -1,0 +1,57 @@
+// Turns SDL input events into the engine's touches and keys: the mouse is
+// touch 0, each finger on a touch screen gets the smallest free id from 1;
+// locations go through the director's pixel -> world mapping.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
+
+#include "engine/Events.h"
+#include "engine/Math.h"
+
+union SDL_Event;
+
+namespace engine {
+class EventDispatcher;
+}
+
+namespace platform {
+
+class SdlInput {
+public:
+    using PixelToWorld = std::function<engine::Vec2f(engine::Vec2f)>;
+    // dispatcher and pixelToWorld are asked at each event, so a reset director is followed.
+    SdlInput(std::function<engine::EventDispatcher*()> dispatcher, PixelToWorld pixelToWorld);
+
+    // Window size (what mouse events use) and frame size in pixels (what the
+    // director maps); they differ on high-density screens.
+    void setGeometry(int windowW, int windowH, int pixelW, int pixelH);
+
+    // True when the event was input and has been handed on.
+    bool handleEvent(const SDL_Event& event);
+    // Ends every touch as cancelled and releases every held key (focus lost).
+    void cancelAll();
+
+    // SDL key code plus modifier state -> engine key; None for keys the game has no use for.
+    static engine::KeyCode keyCodeFor(int32_t sdlKey, uint16_t modifiers);
+
+    int activeTouches() const { return int(fingers_.size()) + (mouseDown_ ? 1 : 0); }
+
+private:
+    engine::Vec2f windowToWorld(float x, float y) const;
+    engine::Vec2f fingerToWorld(float nx, float ny) const;
+    int idForFinger(int64_t finger, bool create);
+
+    std::function<engine::EventDispatcher*()> dispatcher_;
+    PixelToWorld pixelToWorld_;
+    int windowW_ = 1, windowH_ = 1, pixelW_ = 1, pixelH_ = 1;
+    bool mouseDown_ = false;
+    engine::Vec2f mouseWorld_;
+    std::map<int64_t, int> fingers_;          // SDL finger id -> touch id
+    std::map<int, engine::Vec2f> fingerWorld_; // last location per touch id
+    std::map<int, engine::KeyCode> heldKeys_;  // SDL scancode -> key sent on press
+};
+
+}  // namespace platform

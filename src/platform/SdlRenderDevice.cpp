@@ -1,0 +1,240 @@
+#include "platform/SdlRenderDevice.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace platform {
+
+namespace {
+
+bool sameVertex(const engine::DeviceVertex& a, const engine::DeviceVertex& b) {
+    return a.x == b.x && a.y == b.y && a.u == b.u && a.v == b.v && a.color == b.color;
+}
+
+SDL_Vertex toSdl(const engine::DeviceVertex& v, float x, float y) {
+    return SDL_Vertex{SDL_FPoint{x, y}, SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a}, SDL_FPoint{v.u, v.v}};
+}
+
+SDL_Vertex toSdl(const engine::DeviceVertex& v) { return toSdl(v, v.x, v.y); }
+
+// Corners of an upright rectangle in one colour whose texture coordinates are
+// laid out as a rectangle too: both ways of splitting it draw the same picture.
+struct Upright {
+    const engine::DeviceVertex *tl, *tr, *bl, *br;
+    float x0, y0, x1, y1;   // edges snapped to whole pixels
+    bool textureUpright;     // not turned a quarter in the texture (mirrored is fine)
+};
+
+// u and w are opposite corners, x and y the shared diagonal.
+bool findUpright(const engine::DeviceVertex& u, const engine::DeviceVertex& x, const engine::DeviceVertex& w,
+                 const engine::DeviceVertex& y, Upright& r) {
+    if (!(u.color == x.color && u.color == w.color && u.color == y.color)) return false;
+    if (std::fabs(u.u + w.u - x.u - y.u) > 1e-6f || std::fabs(u.v + w.v - x.v - y.v) > 1e-6f) return false;
+    const float x0 = std::min({u.x, x.x, w.x, y.x}), x1 = std::max({u.x, x.x, w.x, y.x});
+    const float y0 = std::min({u.y, x.y, w.y, y.y}), y1 = std::max({u.y, x.y, w.y, y.y});
+    if (!(x0 < x1 && y0 < y1)) return false;
+    r.tl = r.tr = r.bl = r.br = nullptr;
+    for (const engine::DeviceVertex* v : {&u, &x, &w, &y}) {
+        const bool left = v->x == x0, right = v->x == x1, top = v->y == y0, bottom = v->y == y1;
+        if (!(left || right) || !(top || bottom)) return false;
+        (top ? (left ? r.tl : r.tr) : (left ? r.bl : r.br)) = v;
+    }
+    if (!r.tl || !r.tr || !r.bl || !r.br) return false;
+    r.textureUpright = r.tl->v == r.tr->v && r.bl->v == r.br->v && r.tl->u == r.bl->u && r.tr->u == r.br->u;
+    // Whole-pixel edges, rounded the same way on both sides of a shared edge,
+    // so neighbouring tiles neither overlap nor leave a crack.
+    r.x0 = std::round(x0);
+    r.x1 = std::round(x1);
+    r.y0 = std::round(y0);
+    r.y1 = std::round(y1);
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlRenderDevice> SdlRenderDevice::create(SDL_Renderer* renderer) {
+    if (!renderer) return nullptr;
+    return std::unique_ptr<SdlRenderDevice>(new SdlRenderDevice(renderer));
+}
+
+SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+SdlRenderDevice::~SdlRenderDevice() { shutdown(); }
+
+void SdlRenderDevice::shutdown() {
+    for (auto& [t, info] : textures_) SDL_DestroyTexture(t);
+    textures_.clear();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+}
+
+int SdlRenderDevice::pixelWidth() const {
+    int w = 0, h = 0;
+    if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return w;
+}
+
+int SdlRenderDevice::pixelHeight() const {
+    int w = 0, h = 0;
+    if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return h;
+}
+
+uintptr_t SdlRenderDevice::createTexture(int width, int height, const uint8_t* rgba) {
+    if (!renderer_ || width <= 0 || height <= 0 || !rgba) return 0;
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!t) {
+        std::fprintf(stderr, "SdlRenderDevice: cannot create a %dx%d texture: %s\n", width, height, SDL_GetError());
+        return 0;
+    }
+    if (SDL_UpdateTexture(t, nullptr, rgba, width * 4) != 0) {
+        std::fprintf(stderr, "SdlRenderDevice: cannot fill a %dx%d texture: %s\n", width, height, SDL_GetError());
+        SDL_DestroyTexture(t);
+        return 0;
+    }
+    bool opaque = true;
+    const size_t n = size_t(width) * size_t(height) * 4;
+    for (size_t i = 3; i < n && opaque; i += 4) opaque = rgba[i] == 255;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    textures_[t] = TextureInfo{opaque, int(SDL_BLENDMODE_BLEND)};
+    return reinterpret_cast<uintptr_t>(t);
+}
+
+void SdlRenderDevice::destroyTexture(uintptr_t handle) {
+    auto* t = reinterpret_cast<SDL_Texture*>(handle);
+    // Unknown handles (already freed, another device's) are ignored.
+    if (textures_.erase(t)) SDL_DestroyTexture(t);
+}
+
+void SdlRenderDevice::beginFrame(engine::Color4B clear) {
+    if (!renderer_) return;
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(renderer_);
+}
+
+void SdlRenderDevice::setTextureBlend(SDL_Texture* texture, TextureInfo& info, bool blend) {
+    const int mode = int(blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    if (info.blendMode == mode) return;
+    SDL_SetTextureBlendMode(texture, SDL_BlendMode(mode));
+    info.blendMode = mode;
+}
+
+void SdlRenderDevice::flush(SDL_Texture* texture, bool blend) {
+    if (vertices_.empty()) return;
+    if (!texture) SDL_SetRenderDrawBlendMode(renderer_, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_RenderGeometry(renderer_, texture, vertices_.data(), int(vertices_.size()), nullptr, 0);
+    vertices_.clear();
+}
+
+void SdlRenderDevice::drawTriangles(uintptr_t texture, const engine::DeviceVertex* vertices, int count) {
+    if (!renderer_ || !vertices || count < 3) return;
+    auto* t = reinterpret_cast<SDL_Texture*>(texture);
+    TextureInfo* info = nullptr;
+    if (t) {
+        auto it = textures_.find(t);
+        if (it == textures_.end()) return;
+        info = &it->second;
+    }
+    count -= count % 3;
+    // Blending costs time and changes nothing where everything is opaque
+    // (though the block copy of upright rectangles is fastest with it on).
+    bool opaque = !info || info->opaque;
+    for (int i = 0; i < count && opaque; ++i) opaque = vertices[i].color.a == 255;
+    bool anyUpright = false;
+
+    vertices_.clear();
+    for (int i = 0; i < count;) {
+        const engine::DeviceVertex* p = vertices + i;
+        if (software_ && i + 6 <= count) {
+            // Two triangles sharing a diagonal: an upright rectangle gets the
+            // software renderer's block copy or fill, many times faster than
+            // filling triangles.
+            const engine::DeviceVertex* q = p + 3;
+            int sa[2] = {0, 0}, sb[2] = {0, 0}, n = 0;
+            for (int a = 0; a < 3; ++a)
+                for (int b = 0; b < 3; ++b)
+                    if (sameVertex(p[a], q[b])) {
+                        if (n < 2) sa[n] = a, sb[n] = b;
+                        ++n;
+                    }
+            Upright r;
+            if (n == 2 && findUpright(p[3 - sa[0] - sa[1]], p[sa[0]], q[3 - sb[0] - sb[1]], p[sa[1]], r)) {
+                i += 6;
+                if (r.x0 == r.x1 || r.y0 == r.y1) continue;   // thinner than a pixel
+                if (!t && opaque) {
+                    flush(nullptr, false);
+                    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+                    SDL_SetRenderDrawColor(renderer_, p->color.r, p->color.g, p->color.b, 255);
+                    SDL_Rect rect{int(r.x0), int(r.y0), int(r.x1 - r.x0), int(r.y1 - r.y0)};
+                    SDL_RenderFillRect(renderer_, &rect);
+                    continue;
+                }
+                if (!r.textureUpright) {
+                    // A picture stored turned in its texture: SDL's block copy
+                    // would draw it upright, so it goes in a layout SDL leaves
+                    // to its triangle filler.
+                    for (const engine::DeviceVertex* v : {r.br, r.bl, r.tr, r.bl, r.tl, r.tr}) vertices_.push_back(toSdl(*v));
+                    continue;
+                }
+                // Split top-left to bottom-right, top-right corner first: the
+                // layout the software renderer copies as a block.
+                anyUpright = true;
+                vertices_.push_back(toSdl(*r.tr, r.x1, r.y0));
+                vertices_.push_back(toSdl(*r.tl, r.x0, r.y0));
+                vertices_.push_back(toSdl(*r.br, r.x1, r.y1));
+                vertices_.push_back(toSdl(*r.tl, r.x0, r.y0));
+                vertices_.push_back(toSdl(*r.bl, r.x0, r.y1));
+                vertices_.push_back(toSdl(*r.br, r.x1, r.y1));
+                continue;
+            }
+        }
+        for (int k = 0; k < 3; ++k) vertices_.push_back(toSdl(p[k]));
+        i += 3;
+    }
+    const bool blend = !opaque || (t && anyUpright);
+    if (t) setTextureBlend(t, *info, blend);
+    flush(t, blend);
+    if (!t) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderDevice::endFrame() {
+    if (!renderer_) return;
+    if (captureNext_) {
+        captureNext_ = false;
+        if (!readTarget(captured_, capturedW_, capturedH_)) captured_.clear();
+    }
+    SDL_RenderPresent(renderer_);
+}
+
+bool SdlRenderDevice::readPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+    if (captured_.empty()) return false;
+    rgba = captured_;
+    width = capturedW_;
+    height = capturedH_;
+    return true;
+}
+
+bool SdlRenderDevice::readTarget(std::vector<uint8_t>& rgba, int& width, int& height) {
+    if (!renderer_) return false;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (w <= 0 || h <= 0) return false;
+    rgba.resize(size_t(w) * size_t(h) * 4);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4) != 0) {
+        std::fprintf(stderr, "SdlRenderDevice: cannot read the frame: %s\n", SDL_GetError());
+        return false;
+    }
+    width = w;
+    height = h;
+    return true;
+}
+
+}  // namespace platform

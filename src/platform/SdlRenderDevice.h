@@ -1,0 +1,66 @@
+// The render device on an SDL renderer: textured triangles through
+// SDL_RenderGeometry with straight alpha blending. The window uses it as it is;
+// the headless frame (OffscreenRenderDevice) runs the very same code on a
+// software renderer.
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/RenderDevice.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Vertex;
+
+namespace platform {
+
+class SdlRenderDevice : public engine::RenderDevice {
+public:
+    // Takes ownership of renderer; nullptr if it is null.
+    static std::unique_ptr<SdlRenderDevice> create(SDL_Renderer* renderer);
+    ~SdlRenderDevice() override;
+    SdlRenderDevice(const SdlRenderDevice&) = delete;
+    SdlRenderDevice& operator=(const SdlRenderDevice&) = delete;
+
+    int pixelWidth() const override;
+    int pixelHeight() const override;
+    uintptr_t createTexture(int width, int height, const uint8_t* rgba) override;
+    void destroyTexture(uintptr_t handle) override;
+    void beginFrame(engine::Color4B clear) override;
+    void drawTriangles(uintptr_t texture, const engine::DeviceVertex* vertices, int count) override;
+    void endFrame() override;
+    bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
+
+    // A window frame is gone once presented: ask for a copy before endFrame.
+    void setCaptureNextFrame(bool on) { captureNext_ = on; }
+    SDL_Renderer* sdlRenderer() const { return renderer_; }
+    int liveTextureCount() const { return int(textures_.size()); }
+
+protected:
+    explicit SdlRenderDevice(SDL_Renderer* renderer);
+    // Frees every texture and the renderer; safe to call twice.
+    void shutdown();
+    // Reads the renderer's current target into rgba (rows from the top).
+    bool readTarget(std::vector<uint8_t>& rgba, int& width, int& height);
+
+private:
+    struct TextureInfo {
+        bool opaque;   // every texel has alpha 255
+        int blendMode;
+    };
+    void setTextureBlend(SDL_Texture* texture, TextureInfo& info, bool blend);
+    void flush(SDL_Texture* texture, bool blend);
+    void fillRect(const engine::DeviceVertex* corners[4]);
+
+    SDL_Renderer* renderer_ = nullptr;
+    bool software_ = false;   // a software renderer: upright rectangles get its fast paths
+    std::unordered_map<SDL_Texture*, TextureInfo> textures_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<uint8_t> captured_;
+    int capturedW_ = 0, capturedH_ = 0;
+    bool captureNext_ = false;
+};
+
+}  // namespace platform

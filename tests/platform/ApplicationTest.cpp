@@ -1,0 +1,261 @@
+// The runner, headless and in-process: frame numbering of screenshots,
+// background and foreground from window events, resizing.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/Director.h"
+#include "engine/LayerColor.h"
+#include "engine/Scene.h"
+#include "platform/Application.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A layer whose red channel counts the steps it has been given (ten a step).
+class StepCounter : public engine::LayerColor {
+public:
+    static engine::RefPtr<StepCounter> create() {
+        auto l = engine::makeRef<StepCounter>();
+        return l->initWithColor({0, 0, 0, 255}, -1, -1) ? l : nullptr;
+    }
+    void onEnter() override {
+        LayerColor::onEnter();
+        scheduleUpdate();
+    }
+    void update(float) override {
+        ++steps;
+        setColor({uint8_t(steps * 10), 0, 0});
+    }
+    int steps = 0;
+};
+
+class Recorder : public engine::ApplicationDelegate {
+public:
+    bool didFinishLaunching() override {
+        auto scene = engine::Scene::create();
+        counter = StepCounter::create();
+        scene->addChild(counter);
+        engine::Director::getInstance()->runWithScene(scene);
+        return launchOk;
+    }
+    void didEnterBackground() override { log.push_back("background"); }
+    void willEnterForeground() override { log.push_back("foreground"); }
+
+    bool launchOk = true;
+    engine::RefPtr<StepCounter> counter;
+    std::vector<std::string> log;
+};
+
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+};
+
+Picture loadPng(const std::string& path) {
+    Picture p;
+    SDL_Surface* s = IMG_Load(path.c_str());
+    if (!s) return p;
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    if (!c) return p;
+    p.w = c->w;
+    p.h = c->h;
+    for (int y = 0; y < c->h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(c->pixels) + y * c->pitch;
+        p.rgba.insert(p.rgba.end(), row, row + c->w * 4);
+    }
+    SDL_FreeSurface(c);
+    return p;
+}
+
+class ApplicationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Director::getInstance()->resetForTests();
+        dir = fs::path(BROLT_BINARY_DIR) / "test_output" / "platform_app";
+        fs::create_directories(dir);
+    }
+    void TearDown() override { engine::Director::getInstance()->resetForTests(); }
+    fs::path dir;
+};
+
+TEST_F(ApplicationTest, ScreenshotOfFrameFShowsFSteps) {
+    platform::ApplicationConfig cfg;
+    cfg.headless = true;
+    cfg.width = 40;
+    cfg.height = 30;
+    cfg.frames = 8;
+    cfg.screenshots = {{1, (dir / "f1.png").string()}, {5, (dir / "f5.png").string()},
+                       {8, (dir / "f8.png").string()}};
+    for (auto& [f, path] : cfg.screenshots) fs::remove(path);
+    platform::Application app(cfg);
+    Recorder game;
+    EXPECT_EQ(app.run(game), 0);
+    EXPECT_EQ(app.frame(), 8);
+    EXPECT_EQ(game.counter->steps, 8);
+    for (auto [frame, name] : {std::pair{1, "f1.png"}, {5, "f5.png"}, {8, "f8.png"}}) {
+        Picture p = loadPng((dir / name).string());
+        ASSERT_EQ(p.w, 40) << name;
+        ASSERT_EQ(p.h, 30) << name;
+        EXPECT_EQ(p.rgba[0], frame * 10) << name;
+    }
+}
+
+TEST_F(ApplicationTest, FailedLaunchOrScreenshotGivesExitCodeOne) {
+    {
+        platform::ApplicationConfig cfg;
+        cfg.headless = true;
+        cfg.frames = 3;
+        Recorder game;
+        game.launchOk = false;
+        platform::Application app(cfg);
+        EXPECT_EQ(app.run(game), 1);
+        EXPECT_EQ(app.frame(), 0);
+    }
+    engine::Director::getInstance()->resetForTests();
+    {
+        platform::ApplicationConfig cfg;
+        cfg.headless = true;
+        cfg.width = 16;
+        cfg.height = 16;
+        cfg.frames = 3;
+        cfg.screenshots = {{2, (dir / "no_such_folder" / "x.png").string()}};
+        Recorder game;
+        platform::Application app(cfg);
+        EXPECT_EQ(app.run(game), 1);
+        EXPECT_EQ(app.frame(), 3);   // the run goes on
+    }
+}
+
+TEST_F(ApplicationTest, WindowEventsMoveBetweenBackgroundAndForeground) {
+    struct Row {
+        const char* name;
+        std::vector<Uint8> events;
+        std::vector<std::string> expected;
+    };
+    const Row rows[] = {
+        {"minimise and restore", {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED}, {"background", "foreground"}},
+        {"focus lost and back", {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED}, {"background", "foreground"}},
+        {"unfocused, then minimised: one background",
+         {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED,
+          SDL_WINDOWEVENT_FOCUS_GAINED},
+         {"background", "foreground"}},
+        {"restored but still unfocused stays behind",
+         {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_RESTORED},
+         {"background"}},
+        {"repeated focus gains are one foreground",
+         {SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED,
+          SDL_WINDOWEVENT_FOCUS_GAINED},
+         {"background", "foreground"}},
+    };
+    for (const Row& row : rows) {
+        engine::Director::getInstance()->resetForTests();
+        platform::ApplicationConfig cfg;
+        cfg.headless = true;
+        cfg.width = 16;
+        cfg.height = 16;
+        Recorder game;
+        platform::Application app(cfg);
+        ASSERT_TRUE(app.start(game));
+        for (Uint8 ev : row.events) {
+            SDL_Event e{};
+            e.type = SDL_WINDOWEVENT;
+            e.window.event = ev;
+            app.handleEvent(e);
+        }
+        EXPECT_EQ(game.log, row.expected) << row.name;
+        app.stop();
+    }
+}
+
+TEST_F(ApplicationTest, SystemSuspendIsBackgroundToo) {
+    platform::ApplicationConfig cfg;
+    cfg.headless = true;
+    cfg.width = 16;
+    cfg.height = 16;
+    Recorder game;
+    platform::Application app(cfg);
+    ASSERT_TRUE(app.start(game));
+    for (Uint32 type : {SDL_APP_WILLENTERBACKGROUND, SDL_APP_DIDENTERBACKGROUND, SDL_APP_WILLENTERFOREGROUND,
+                        SDL_APP_DIDENTERFOREGROUND}) {
+        SDL_Event e{};
+        e.type = type;
+        app.handleEvent(e);
+    }
+    EXPECT_EQ(game.log, (std::vector<std::string>{"background", "foreground"}));
+}
+
+TEST_F(ApplicationTest, QuitEventEndsTheRun) {
+    platform::ApplicationConfig cfg;
+    cfg.headless = true;
+    cfg.width = 16;
+    cfg.height = 16;
+    Recorder game;
+    platform::Application app(cfg);
+    ASSERT_TRUE(app.start(game));
+    EXPECT_TRUE(app.runFrame());
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    app.handleEvent(e);
+    EXPECT_FALSE(app.runFrame());
+    EXPECT_EQ(app.frame(), 1);
+}
+
+TEST_F(ApplicationTest, DirectorEndStopsTheLoop) {
+    platform::ApplicationConfig cfg;
+    cfg.headless = true;
+    cfg.width = 16;
+    cfg.height = 16;
+    Recorder game;
+    platform::Application app(cfg);
+    ASSERT_TRUE(app.start(game));
+    EXPECT_TRUE(app.runFrame());
+    engine::Director::getInstance()->end();
+    EXPECT_FALSE(app.runFrame());
+}
+
+TEST_F(ApplicationTest, WindowOnTheDummyVideoDriverPacesAndCaptures) {
+    // No display needed: SDL's dummy driver gives a window with a software frame.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    platform::ApplicationConfig cfg;
+    cfg.width = 64;
+    cfg.height = 48;
+    cfg.frames = 12;
+    cfg.screenshots = {{6, (dir / "window_f6.png").string()}};
+    fs::remove(cfg.screenshots[0].second);
+    Recorder game;
+    platform::Application app(cfg);
+    const uint64_t t0 = SDL_GetPerformanceCounter();
+    const int code = app.run(game);
+    const double seconds = double(SDL_GetPerformanceCounter() - t0) / double(SDL_GetPerformanceFrequency());
+    if (code != 0 && app.frame() == 0) GTEST_SKIP() << "no dummy video driver here";
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(app.frame(), 12);
+    // Twelve frames at 60 Hz take about 0.2 s; headless they would take next to nothing.
+    EXPECT_GT(seconds, 0.12);
+    Picture p = loadPng(cfg.screenshots[0].second);
+    ASSERT_EQ(p.w, 64);
+    ASSERT_EQ(p.h, 48);
+    EXPECT_EQ(p.rgba[0], 60);   // the picture of frame 6, taken before it was shown
+}
+
+TEST_F(ApplicationTest, FrameSizeFollowsTheOffscreenFrame) {
+    platform::ApplicationConfig cfg;
+    cfg.headless = true;
+    cfg.width = 960;
+    cfg.height = 640;
+    Recorder game;
+    platform::Application app(cfg);
+    ASSERT_TRUE(app.start(game));
+    EXPECT_EQ(engine::Director::getInstance()->getFrameSize(), (engine::SizeF{960, 640}));
+}
+
+}  // namespace

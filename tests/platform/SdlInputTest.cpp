@@ -1,0 +1,191 @@
+// SDL events become engine touches and keys: ids, world locations, letter
+// case, the back key, and nothing left held when focus goes.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/Events.h"
+#include "platform/SdlInput.h"
+
+using engine::KeyCode;
+using engine::Vec2f;
+
+namespace {
+
+// Records everything a fixed-priority listener hears.
+class InputLog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Director::getInstance()->resetForTests();
+        dispatcher = engine::Director::getInstance()->getEventDispatcher();
+        touch = engine::EventListenerTouchOneByOne::create();
+        touch->onTouchBegan = [this](engine::Touch* t, void*) { note("began", t); return true; };
+        touch->onTouchMoved = [this](engine::Touch* t, void*) { note("moved", t); };
+        touch->onTouchEnded = [this](engine::Touch* t, void*) { note("ended", t); };
+        touch->onTouchCancelled = [this](engine::Touch* t, void*) { note("cancelled", t); };
+        dispatcher->addEventListenerWithFixedPriority(touch.get(), -1);
+        keys = engine::EventListenerKeyboard::create();
+        keys->onKeyPressed = [this](KeyCode k, void*) { log.push_back("press " + engine::keyCodeName(k)); };
+        keys->onKeyReleased = [this](KeyCode k, void*) { log.push_back("release " + engine::keyCodeName(k)); };
+        dispatcher->addEventListenerWithFixedPriority(keys.get(), -1);
+    }
+    void TearDown() override { engine::Director::getInstance()->resetForTests(); }
+
+    void note(const char* what, engine::Touch* t) {
+        log.push_back(std::string(what) + " " + std::to_string(t->getId()));
+        last = t->getLocation();
+    }
+
+    platform::SdlInput makeInput() {
+        return platform::SdlInput([] { return engine::Director::getInstance()->getEventDispatcher(); },
+                                  [](Vec2f px) { return engine::Director::getInstance()->convertPixelToWorld(px); });
+    }
+
+    static SDL_Event mouse(Uint32 type, int x, int y, Uint32 which = 0) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x; e.motion.y = y; e.motion.which = which;
+        } else {
+            e.button.x = x; e.button.y = y; e.button.button = SDL_BUTTON_LEFT; e.button.which = which;
+        }
+        return e;
+    }
+    static SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        return e;
+    }
+    static SDL_Event key(Uint32 type, SDL_Keycode k, Uint16 mod, SDL_Scancode sc, bool repeat = false) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = k;
+        e.key.keysym.mod = mod;
+        e.key.keysym.scancode = sc;
+        e.key.repeat = repeat ? 1 : 0;
+        return e;
+    }
+
+    engine::EventDispatcher* dispatcher = nullptr;
+    engine::RefPtr<engine::EventListenerTouchOneByOne> touch;
+    engine::RefPtr<engine::EventListenerKeyboard> keys;
+    std::vector<std::string> log;
+    Vec2f last;
+};
+
+TEST(SdlInputKeys, MapsKeysAndLetterCase) {
+    struct Row {
+        SDL_Keycode key;
+        Uint16 mod;
+        KeyCode expected;
+    };
+    const Row rows[] = {
+        {SDLK_a, KMOD_NONE, KeyCode::LowerA},   {SDLK_a, KMOD_LSHIFT, KeyCode::A},
+        {SDLK_z, KMOD_RSHIFT, KeyCode::Z},      {SDLK_q, KMOD_CAPS, KeyCode::Q},
+        {SDLK_q, KMOD_CAPS | KMOD_LSHIFT, KeyCode::LowerQ},
+        {SDLK_m, KMOD_LCTRL, KeyCode::LowerM},  {SDLK_LEFT, KMOD_NONE, KeyCode::Left},
+        {SDLK_RIGHT, KMOD_LSHIFT, KeyCode::Right}, {SDLK_UP, KMOD_NONE, KeyCode::Up},
+        {SDLK_DOWN, KMOD_NONE, KeyCode::Down},  {SDLK_SPACE, KMOD_NONE, KeyCode::Space},
+        {SDLK_LSHIFT, KMOD_LSHIFT, KeyCode::Shift}, {SDLK_RSHIFT, KMOD_NONE, KeyCode::Shift},
+        {SDLK_ESCAPE, KMOD_NONE, KeyCode::Escape}, {SDLK_AC_BACK, KMOD_NONE, KeyCode::Escape},
+        {SDLK_RETURN, KMOD_NONE, KeyCode::Enter}, {SDLK_KP_ENTER, KMOD_NONE, KeyCode::Enter},
+        {SDLK_BACKSPACE, KMOD_NONE, KeyCode::Backspace}, {SDLK_1, KMOD_NONE, KeyCode::None},
+        {SDLK_F1, KMOD_NONE, KeyCode::None},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(platform::SdlInput::keyCodeFor(r.key, r.mod), r.expected)
+            << SDL_GetKeyName(r.key) << " mod " << r.mod;
+}
+
+TEST_F(InputLog, ReleasesTheKeyThatWasPressed) {
+    auto input = makeInput();
+    input.handleEvent(key(SDL_KEYDOWN, SDLK_a, KMOD_NONE, SDL_SCANCODE_A));
+    input.handleEvent(key(SDL_KEYDOWN, SDLK_a, KMOD_NONE, SDL_SCANCODE_A, true));   // auto-repeat
+    input.handleEvent(key(SDL_KEYDOWN, SDLK_LSHIFT, KMOD_LSHIFT, SDL_SCANCODE_LSHIFT));
+    input.handleEvent(key(SDL_KEYUP, SDLK_a, KMOD_LSHIFT, SDL_SCANCODE_A));   // shift came in between
+    input.handleEvent(key(SDL_KEYDOWN, SDLK_b, KMOD_LSHIFT, SDL_SCANCODE_B));
+    input.handleEvent(key(SDL_KEYUP, SDLK_b, KMOD_LSHIFT, SDL_SCANCODE_B));
+    input.handleEvent(key(SDL_KEYUP, SDLK_LSHIFT, KMOD_NONE, SDL_SCANCODE_LSHIFT));
+    input.handleEvent(key(SDL_KEYUP, SDLK_c, KMOD_NONE, SDL_SCANCODE_C));   // never pressed
+    EXPECT_EQ(log, (std::vector<std::string>{"press " + engine::keyCodeName(KeyCode::LowerA),
+                                             "press " + engine::keyCodeName(KeyCode::Shift),
+                                             "release " + engine::keyCodeName(KeyCode::LowerA),
+                                             "press " + engine::keyCodeName(KeyCode::B),
+                                             "release " + engine::keyCodeName(KeyCode::B),
+                                             "release " + engine::keyCodeName(KeyCode::Shift)}));
+}
+
+TEST_F(InputLog, MouseIsTouchZeroInWorldCoordinates) {
+    // A half-size frame: a design unit is half a pixel; window and frame agree.
+    engine::Director::getInstance()->setFrameSize({568, 320});
+    engine::Director::getInstance()->setDesignResolutionSize(1136, 640, engine::ResolutionPolicy::NoBorder);
+    auto input = makeInput();
+    input.setGeometry(568, 320, 568, 320);
+    input.handleEvent(mouse(SDL_MOUSEMOTION, 10, 10));   // not pressed: nothing
+    input.handleEvent(mouse(SDL_MOUSEBUTTONDOWN, 284, 160));
+    EXPECT_FLOAT_EQ(last.x, 568);
+    EXPECT_FLOAT_EQ(last.y, 320);
+    input.handleEvent(mouse(SDL_MOUSEMOTION, 0, 0));
+    EXPECT_FLOAT_EQ(last.x, 0);
+    EXPECT_FLOAT_EQ(last.y, 640);   // the top of the design area
+    input.handleEvent(mouse(SDL_MOUSEBUTTONUP, 568, 320));
+    EXPECT_FLOAT_EQ(last.x, 1136);
+    EXPECT_FLOAT_EQ(last.y, 0);
+    EXPECT_EQ(log, (std::vector<std::string>{"began 0", "moved 0", "ended 0"}));
+}
+
+TEST_F(InputLog, HighDensityWindowScalesMouseToPixels) {
+    engine::Director::getInstance()->setFrameSize({1136, 640});
+    engine::Director::getInstance()->setDesignResolutionSize(1136, 640, engine::ResolutionPolicy::NoBorder);
+    auto input = makeInput();
+    input.setGeometry(568, 320, 1136, 640);   // two pixels per window unit
+    input.handleEvent(mouse(SDL_MOUSEBUTTONDOWN, 100, 20));
+    EXPECT_FLOAT_EQ(last.x, 200);
+    EXPECT_FLOAT_EQ(last.y, 600);
+}
+
+TEST_F(InputLog, FingersGetSmallFreeIdsAndSynthesisedMiceAreIgnored) {
+    engine::Director::getInstance()->setFrameSize({1136, 640});
+    engine::Director::getInstance()->setDesignResolutionSize(1136, 640, engine::ResolutionPolicy::NoBorder);
+    auto input = makeInput();
+    input.setGeometry(1136, 640, 1136, 640);
+    input.handleEvent(finger(SDL_FINGERDOWN, 501, 0.25f, 0.5f));
+    EXPECT_FLOAT_EQ(last.x, 284);
+    EXPECT_FLOAT_EQ(last.y, 320);
+    input.handleEvent(mouse(SDL_MOUSEBUTTONDOWN, 284, 320, SDL_TOUCH_MOUSEID));   // the same finger again
+    input.handleEvent(finger(SDL_FINGERDOWN, 777, 0.75f, 0.5f));
+    input.handleEvent(finger(SDL_FINGERMOTION, 501, 0.3f, 0.5f));
+    input.handleEvent(finger(SDL_FINGERUP, 501, 0.3f, 0.5f));
+    input.handleEvent(finger(SDL_FINGERDOWN, 900, 0.5f, 0.5f));   // takes the freed id 1
+    input.handleEvent(finger(SDL_FINGERUP, 12345, 0.5f, 0.5f));   // unknown finger
+    EXPECT_EQ(input.activeTouches(), 2);
+    EXPECT_EQ(log, (std::vector<std::string>{"began 1", "began 2", "moved 1", "ended 1", "began 1"}));
+}
+
+TEST_F(InputLog, CancelAllEndsTouchesAndReleasesKeys) {
+    auto input = makeInput();
+    input.setGeometry(1136, 640, 1136, 640);
+    input.handleEvent(mouse(SDL_MOUSEBUTTONDOWN, 5, 5));
+    input.handleEvent(finger(SDL_FINGERDOWN, 42, 0.5f, 0.5f));
+    input.handleEvent(key(SDL_KEYDOWN, SDLK_RIGHT, KMOD_NONE, SDL_SCANCODE_RIGHT));
+    log.clear();
+    input.cancelAll();
+    EXPECT_EQ(log, (std::vector<std::string>{"cancelled 0", "cancelled 1",
+                                             "release " + engine::keyCodeName(KeyCode::Right)}));
+    EXPECT_EQ(input.activeTouches(), 0);
+    // Letting go afterwards is no longer news.
+    log.clear();
+    input.handleEvent(mouse(SDL_MOUSEBUTTONUP, 5, 5));
+    input.handleEvent(key(SDL_KEYUP, SDLK_RIGHT, KMOD_NONE, SDL_SCANCODE_RIGHT));
+    EXPECT_TRUE(log.empty());
+}
+
+}  // namespace
