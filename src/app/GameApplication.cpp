@@ -1,0 +1,80 @@
+#include "app/GameApplication.h"
+
+#include "app/Constants.h"
+#include "app/NotiLayer.h"
+#include "data/DataStub.h"
+#include "data/Settings.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Scene.h"
+#include "engine/TextureKey.h"
+#include "engine/audio/AudioEngine.h"
+#include "play/HudLayer.h"
+#include "play/PauseLayer.h"
+
+GameApplication::GameApplication(std::string resourceRoot, FirstSceneFactory firstScene)
+    : resourceRoot_(std::move(resourceRoot)), firstScene_(std::move(firstScene)) {}
+
+GameApplication::~GameApplication() { engine::AudioEngine::end(); }
+
+engine::ContextAttributes GameApplication::contextAttributes() const {
+    engine::ContextAttributes attributes;
+    attributes.red = attributes.green = attributes.blue = attributes.alpha = 8;
+    attributes.depth = 24;
+    attributes.stencil = 8;
+    return attributes;
+}
+
+int GameApplication::extraHeightFor(float frameWidth, float frameHeight) {
+    // Strictly taller than 3:2 gains height; exactly 3:2 does not.
+    if (frameHeight * 960.0f > frameWidth * 640.0f) return int(frameHeight * 960.0f / frameWidth - 640.0f);
+    return 0;
+}
+
+bool GameApplication::didFinishLaunching() {
+    auto* files = engine::FileUtils::getInstance();
+    if (!resourceRoot_.empty()) {
+        files->setDefaultResourceRootPath(resourceRoot_);
+        // The content folder itself stays searched once "res" joins the list.
+        bool rootSearched = false;
+        for (const std::string& dir : files->getSearchPaths()) rootSearched = rootSearched || dir.empty();
+        if (!rootSearched) files->addSearchPath("");
+    }
+    auto* director = engine::Director::getInstance();
+    director->setAnimationInterval(1.0f / 60);
+    const engine::SizeF frame = director->getFrameSize();
+    engine::TextureKey::setPart(0, Settings::get().textureKey[0]);
+    const int extra = extraHeightFor(frame.width, frame.height);
+    director->setDesignResolutionSize(kDesignSize.width, kDesignSize.height + float(extra),
+                                      engine::ResolutionPolicy::NoBorder);
+    DataStub* data = DataStub::getInstance();
+    // The persisted values are read once a run, here, so a first run writes
+    // every first-run value and its marker before any screen asks for one.
+    data->initBloodNum();
+    data->initBulletNum();
+    data->initCoinNum();
+    data->initCurrentLevelNum();
+    data->initReachLevelNum();
+    data->initPlaySound();
+    data->initPlayMusic();
+    data->initTutorialShowed();
+    data->initReviewTipShowed();
+    files->addSearchPath("res");
+    if (auto noti = NotiLayer::create()) director->setNotificationNode(noti);
+    HudLayer::setPauseLayerFactory([] { return engine::RefPtr<engine::Node>(PauseLayer::create()); });
+    DataStub::getInstance();
+    if (firstScene_) {
+        if (auto scene = firstScene_()) director->runWithScene(scene);
+    }
+    return true;
+}
+
+void GameApplication::didEnterBackground() {
+    engine::Director::getInstance()->stopAnimation();
+    engine::AudioEngine::pauseAll();
+}
+
+void GameApplication::willEnterForeground() {
+    engine::Director::getInstance()->startAnimation();
+    engine::AudioEngine::resumeAll();
+}

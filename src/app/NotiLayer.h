@@ -1,0 +1,18 @@
+// The layer above every scene: it plays the sound effects asked for with
+// "MSG_PLAY_SOUND" and holds the house ad while one is shown.
+#pragma once
+
+#include "engine/Events.h"
+#include "engine/Layer.h"
+
+class NotiLayer : public engine::Layer {
+public:
+    static engine::RefPtr<NotiLayer> create();
+    bool init() override;
+    ~NotiLayer() override;
+
+private:
+    engine::EventListenerCustom* soundListener_ = nullptr;
+    engine::EventListenerCustom* showAdsListener_ = nullptr;
+    engine::EventListenerCustom* hideAdsListener_ = nullptr;
+};

@@ -1,0 +1,224 @@
+// The game-wide data object: persisted progress and switches, tuning values,
+// control flags, the play scene's shared lists and the small shared
+// operations. Its operations live in DataStub*.cpp files by concern.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Ref.h"
+#include "world/SpriteType.h"
+
+namespace engine {
+class Node;
+class SpriteFrameCache;
+class TMXTiledMap;
+}  // namespace engine
+
+class Character;
+class BrokenBrick;
+class Player;
+class SpInfo;
+class TileMapLayer;
+
+using engine::RectF;
+using engine::RefPtr;
+using engine::Vec2f;
+
+// The outcome a result screen shows.
+enum StageType : int32_t {
+    kStageFirstCompleted = 0,
+    kStageCompleted = 1,
+    kStageTimeUp = 2,
+    kStageFailed = 3,
+};
+
+class DataStub {
+public:
+    static DataStub* getInstance();
+    // Tests only: forget the instance so the next getInstance builds a fresh one.
+    static void resetInstanceForTests();
+    DataStub(const DataStub&) = delete;
+    DataStub& operator=(const DataStub&) = delete;
+    // Out of line (DataStubSpawn.cpp): the shared lists hold actor types that
+    // this header only declares.
+    ~DataStub();
+
+    // --- store and counters (DataStubStore.cpp) --------------------------
+    void initBloodNum();
+    void initBulletNum();
+    void initCoinNum();
+    void initCurrentLevelNum();
+    void initReachLevelNum();
+    void initPlaySound();
+    void initPlayMusic();
+    void initTutorialShowed();
+    void initReviewTipShowed();
+    void setCoinNum(int n);
+    void setBloodNum(int n);
+    void setBulletNum(int n);
+    void setCurrentLevelNum(int n);
+    void setReachLevelNum(int n);
+    void setPlaySound(bool on);
+    void setPlayMusic(bool on);
+    void setTutorialShowed(bool on);
+    void setReviewTipShowed(bool on);
+    void gainLife();
+    void addBloodWithEffect(int n);
+    static std::string getGemKey(int level, int gemId);
+    bool getGemPickStatus(int level, int gemId);
+    void setGemPicked(int level, int gemId);
+
+    // --- sound and music (DataStubSound.cpp) -----------------------------
+    void playSound(const std::string& name);
+    void playBtn();
+    void playMusic(const std::string& name);
+    void musicStop();
+    // Plays an effect directly and answers its audio id, or -1 when the
+    // sound switch is off or nothing could play (callers that wait for the end).
+    int playSoundWithId(const std::string& name);
+    void preloadSounds();
+
+    // --- level map files (DataStubLevels.cpp) ----------------------------
+    static std::string revertCode(std::string text);
+    static std::string getCode64(const std::string& text);
+    std::string getCodeMap(int level);
+    RefPtr<engine::TMXTiledMap> createMapByLevel(int level);
+    static int themeOfLevel(int level);
+    void cacheBg(int level);
+    void removeAllBgCache();
+    float getInitFgHeight();
+
+    // --- node helpers (DataStubNodes.cpp) --------------------------------
+    RefPtr<engine::Node> cssCreateNode(const std::string& file);
+    void addBtnEvent(engine::Node* button, std::function<void()> action);
+    void addBtnEvent(engine::Node* root, const std::string& childName, std::function<void()> action);
+    void noticeActionForNode(engine::Node* node);
+    void expandActionForNode(engine::Node* node, float period);
+    void blinkActionForNodeOnce(engine::Node* node);
+
+    // --- text helpers (DataStubText.cpp) ---------------------------------
+    static RectF getOverlapRect(const RectF& a, const RectF& b);
+    static std::string getDateString();
+    static std::string replaceString(const std::string& text, const std::string& search,
+                                     const std::string& replacement);
+    static bool endWith(const std::string& text, const std::string& suffix);
+
+    // --- reporting (DataStubReport.cpp) ----------------------------------
+    void logScreen(const std::string& name);
+    void logEvent(const std::string& name, const std::string& key, const std::string& value, int);
+    // Where the hero was hurt / died, as "Hurt"+"HurtX" / "Die"+"DieX" events.
+    void logEventForHurtPos();
+    void logEventForDiePos();
+
+    // --- spawning (DataStubSpawn.cpp) ------------------------------------
+    // Queues a spawn request; the frame update creates it at the start of the next frame.
+    void addSp(SpriteType kind, Vec2f position, Vec2f velocity);
+
+    // --- pause and revive (DataStubPause.cpp) ----------------------------
+    // Stops play (the frame update skips while paused) and the music.
+    void gamePause(bool withSound);
+    // Play goes on: "Pause Off" and the level's track from its start.
+    void gameResume();
+    // The result overlay (tag 1) over the running scene; pauses silently.
+    void showStage(StageType type);
+    // The revive overlay (tag 1) with its 9-second countdown.
+    void showRevive();
+    // After a watched reward video: a dying hero lives again, play resumes.
+    void revivePlayer();
+
+    // --- ads (DataStubAds.cpp) -------------------------------------------
+    std::string getRewardVideoName();
+    bool ifRewardVideoReady();
+    void showRewardVideo();
+    // The result screens' full-screen slot.
+    void showFullscreenAds();
+    void showAdmobAds(const std::string& name);
+    void breakMoreAds();
+    // The application's package id (store links).
+    std::string getPkgId();
+    // Sets up the ad and analytics services; the title calls it on its way to
+    // the level selection.
+    void updateSdk();
+
+    // --- fields, in declaration order ------------------------------------
+    bool leftHeld = false;
+    bool rightHeld = false;
+    bool fireHeld = false;
+    bool jumpHeld = false;
+    int reviveGemCost = 2;
+    int jumpKeepLimit = 13;
+    engine::SpriteFrameCache* spriteFrameCache = nullptr;
+    Vec2f rightBtnPos;
+    Vec2f jumpBtnPos;
+    Vec2f fireBtnPos;
+    std::map<int32_t, SpriteType> spriteTypeByGid;
+    std::string admobAdName;
+    std::vector<RefPtr<Character>> cachedCharacters;
+    std::vector<RefPtr<Character>> cachedCharactersToRemove;
+    std::unordered_map<int, RefPtr<Character>> brickItems;
+    std::vector<RefPtr<SpInfo>> spInfos;
+    std::vector<RefPtr<BrokenBrick>> brokenBricks;
+    std::vector<RefPtr<BrokenBrick>> brokenBricksToRemove;
+    TileMapLayer* tileMapLayer = nullptr;
+    Player* player = nullptr;
+    int hurryTime = 30;
+    int levelTime = 170;
+    int timeLeft = 170;
+    int startBloodNum = 2;
+    std::string serverHost;
+    std::array<bool, 3> levelGemFound{};
+    int maxBloodNum = 3;
+    int defaultBloodNum = 2;
+    int bloodNum = 0;
+    bool bloodNumRead = false;
+    int maxBulletNum = 20;
+    int defaultBulletNum = 3;
+    int bulletNum = 0;
+    bool bulletNumRead = false;
+    int maxCoinNum = 100;
+    int defaultCoinNum = 0;
+    int coinNum = 0;
+    bool coinNumRead = false;
+    int lastLevelNum = 70;
+    int defaultCurrentLevelNum = 1;
+    int currentLevelNum = 0;
+    bool currentLevelNumRead = false;
+    int maxReachLevelNum = 70;
+    int defaultReachLevelNum = 1;
+    int reachLevelNum = 0;
+    bool reachLevelNumRead = false;
+    bool defaultPlaySound = true;
+    bool playSoundOn = false;
+    bool playSoundRead = false;
+    bool defaultPlayMusic = true;
+    bool playMusicOn = false;
+    bool playMusicRead = false;
+    bool defaultReviewTipShowed = false;
+    bool reviewTipShowed = false;
+    bool reviewTipShowedRead = false;
+    bool defaultTutorialShowed = false;
+    bool tutorialShowed = false;
+    bool tutorialShowedRead = false;
+    bool fullscreenUseAdmob = true;
+    bool rewardVideoOff = false;
+    bool soundsPreloaded = false;
+    std::string currentMusicName;
+    bool paused = false;
+    int musicAudioId = -1;
+
+private:
+    DataStub();
+    void fillSpriteTypeTable();
+    void registerArmatures();
+    // One persisted value: loader flag, mirror, key and first-run value.
+    void loadInt(bool& read, int& mirror, const char* key, int firstRun);
+    void loadBool(bool& read, bool& mirror, const char* key, bool firstRun);
+    void storeInt(const char* key, int value);
+    void storeBool(const char* key, bool value);
+};

@@ -1,0 +1,78 @@
+// Level files: the TMX text in Base64 with two 5-character pieces swapped,
+// rewritten to our tileset before the engine builds the map.
+#include <cstdio>
+#include <cstring>
+
+#include "data/DataStub.h"
+#include "data/LevelCode.h"
+#include "engine/FileUtils.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/VisibleRect.h"
+#include "engine/net/Base64.h"
+#include "engine/tilemap/TMXTiledMap.h"
+
+namespace {
+constexpr size_t kShortestStoredText = 25;
+const char* const kEditorTilesetPath =
+    "../../../../../../../../../../../../../../../../brolt/0/tileset/map_1.png";
+const char* const kTileSizeAttrs = "tilewidth=\"52\" tileheight=\"52\"";
+}  // namespace
+
+std::string DataStub::revertCode(std::string text) { return LevelCode::revert(std::move(text)); }
+
+std::string DataStub::getCode64(const std::string& text) { return LevelCode::encode(text); }
+
+std::string DataStub::getCodeMap(int level) {
+    const std::string path = "levels/" + std::to_string(level) + ".pvr.ccz";
+    auto stored = engine::FileUtils::getInstance()->getStringFromFile(path);
+    if (!stored) {
+        std::fprintf(stderr, "brolt: level file %s not found\n", path.c_str());
+        return {};
+    }
+    if (stored->size() < kShortestStoredText) {
+        std::fprintf(stderr, "brolt: level file %s is too short (%zu characters)\n", path.c_str(),
+                     stored->size());
+        return {};
+    }
+    auto decoded = engine::base64Decode(revertCode(*stored));
+    if (!decoded) {
+        std::fprintf(stderr, "brolt: level file %s is not valid Base64\n", path.c_str());
+        return {};
+    }
+    std::string tmx(decoded->begin(), decoded->end());
+    return tmx.substr(0, std::strlen(tmx.c_str()));   // up to the first NUL
+}
+
+RefPtr<engine::TMXTiledMap> DataStub::createMapByLevel(int level) {
+    std::string text = getCodeMap(level);
+    if (text.empty()) return nullptr;
+    text = replaceString(text, kEditorTilesetPath, "map_1_changed.pvr.ccz");
+    text = replaceString(text, kTileSizeAttrs,
+                         "tilewidth=\"52\" tileheight=\"52\" spacing=\"8\" margin=\"4\" ");
+    return engine::TMXTiledMap::createWithXML(text, "tileset");
+}
+
+int DataStub::themeOfLevel(int level) {
+    if (level == 0) return 1;
+    int theme = level % 5;
+    return theme == 0 ? 5 : theme;
+}
+
+void DataStub::cacheBg(int level) {
+    const std::string sheet = "map_decorates/" + std::to_string(themeOfLevel(level)) + ".plist";
+    auto* cache = engine::SpriteFrameCache::getInstance();
+    if (!cache->isSpriteFramesWithFileLoaded(sheet)) cache->addSpriteFramesWithFile(sheet);
+}
+
+void DataStub::removeAllBgCache() {
+    auto* cache = engine::SpriteFrameCache::getInstance();
+    for (int theme = 1; theme <= 5; ++theme)
+        cache->removeSpriteFramesFromFile("map_decorates/" + std::to_string(theme) + ".plist");
+}
+
+float DataStub::getInitFgHeight() {
+    engine::RectF visible = engine::VisibleRect::getVisibleRect();
+    float d = visible.size.height - visible.size.width * 1.1764706f;
+    if (d < 0) d = 0;
+    return d + engine::VisibleRect::bottom().y;
+}

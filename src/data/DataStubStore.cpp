@@ -1,0 +1,155 @@
+// Persisted progress: each value has a "_has_key" marker that says whether its
+// first-run value was written, a loader that reads the store once per run into
+// a mirror field, and clamped writes that update mirror and store at once.
+#include <algorithm>
+
+#include "data/DataStub.h"
+#include "data/TraceNotes.h"
+#include "engine/Director.h"
+#include "engine/Scene.h"
+#include "engine/UserDefault.h"
+#include "engine/VisibleRect.h"
+#include "engine/layout/CSLoader.h"
+#include "engine/ui/Text.h"
+
+namespace {
+engine::UserDefault* store() { return engine::UserDefault::getInstance(); }
+}  // namespace
+
+void DataStub::storeInt(const char* key, int value) {
+    store()->setIntegerForKey(key, value);
+    trace::note(std::string("store:") + key + "=" + std::to_string(value));
+}
+
+void DataStub::storeBool(const char* key, bool value) {
+    store()->setBoolForKey(key, value);
+    trace::note(std::string("store:") + key + "=" + (value ? "1" : "0"));
+}
+
+void DataStub::loadInt(bool& read, int& mirror, const char* key, int firstRun) {
+    if (read) return;
+    const std::string marker = std::string(key) + "_has_key";
+    if (!store()->getBoolForKey(marker.c_str(), false)) {
+        storeBool(marker.c_str(), true);
+        storeInt(key, firstRun);
+    }
+    mirror = store()->getIntegerForKey(key, 0);
+    read = true;
+}
+
+void DataStub::loadBool(bool& read, bool& mirror, const char* key, bool firstRun) {
+    if (read) return;
+    const std::string marker = std::string(key) + "_has_key";
+    if (!store()->getBoolForKey(marker.c_str(), false)) {
+        storeBool(marker.c_str(), true);
+        storeBool(key, firstRun);
+    }
+    mirror = store()->getBoolForKey(key, false);
+    read = true;
+}
+
+void DataStub::initBloodNum() { loadInt(bloodNumRead, bloodNum, "blood_num", defaultBloodNum); }
+void DataStub::initBulletNum() { loadInt(bulletNumRead, bulletNum, "bullet_num", defaultBulletNum); }
+void DataStub::initCoinNum() { loadInt(coinNumRead, coinNum, "coin_num", defaultCoinNum); }
+void DataStub::initCurrentLevelNum() {
+    loadInt(currentLevelNumRead, currentLevelNum, "current_level_num", defaultCurrentLevelNum);
+}
+void DataStub::initReachLevelNum() {
+    loadInt(reachLevelNumRead, reachLevelNum, "reach_level_num", defaultReachLevelNum);
+}
+void DataStub::initPlaySound() { loadBool(playSoundRead, playSoundOn, "play_sound", defaultPlaySound); }
+void DataStub::initPlayMusic() { loadBool(playMusicRead, playMusicOn, "play_music", defaultPlayMusic); }
+void DataStub::initTutorialShowed() {
+    loadBool(tutorialShowedRead, tutorialShowed, "tutorial_showed", defaultTutorialShowed);
+}
+void DataStub::initReviewTipShowed() {
+    loadBool(reviewTipShowedRead, reviewTipShowed, "review_tip_showed", defaultReviewTipShowed);
+}
+
+void DataStub::setCoinNum(int n) {
+    initCoinNum();
+    coinNum = std::clamp(n, 0, maxCoinNum);
+    storeInt("coin_num", coinNum);
+}
+
+void DataStub::setBloodNum(int n) {
+    initBloodNum();
+    bloodNum = std::clamp(n, 0, maxBloodNum);
+    storeInt("blood_num", bloodNum);
+}
+
+void DataStub::setBulletNum(int n) {
+    initBulletNum();
+    bulletNum = std::clamp(n, 0, maxBulletNum);
+    storeInt("bullet_num", bulletNum);
+}
+
+void DataStub::setCurrentLevelNum(int n) {
+    initCurrentLevelNum();
+    currentLevelNum = std::clamp(n, 0, lastLevelNum);
+    storeInt("current_level_num", currentLevelNum);
+}
+
+void DataStub::setReachLevelNum(int n) {
+    initReachLevelNum();
+    reachLevelNum = std::clamp(n, 0, maxReachLevelNum);
+    storeInt("reach_level_num", reachLevelNum);
+}
+
+void DataStub::setPlaySound(bool on) {
+    initPlaySound();
+    playSoundOn = on;
+    storeBool("play_sound", on);
+}
+
+void DataStub::setPlayMusic(bool on) {
+    initPlayMusic();
+    playMusicOn = on;
+    storeBool("play_music", on);
+}
+
+void DataStub::setTutorialShowed(bool on) {
+    initTutorialShowed();
+    tutorialShowed = on;
+    storeBool("tutorial_showed", on);
+}
+
+void DataStub::setReviewTipShowed(bool on) {
+    initReviewTipShowed();
+    reviewTipShowed = on;
+    storeBool("review_tip_showed", on);
+}
+
+void DataStub::gainLife() {
+    setBloodNum(maxBloodNum);
+    playSound("Gain Life");
+}
+
+void DataStub::addBloodWithEffect(int n) {
+    initBloodNum();
+    setBloodNum(std::min(bloodNum + n, maxBloodNum));
+
+    const std::string file = "node/AddBloodNode.csb";
+    RefPtr<engine::Node> node = cssCreateNode(file);
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!node || !scene) return;
+    node->setPosition(engine::VisibleRect::center());
+    if (auto* text = node->getChildByName<engine::ui::Text>("numTxt")) text->setString(std::to_string(n));
+    scene->addChild(node);
+    if (auto timeline = engine::CSLoader::createTimeline(file)) {
+        node->runAction(timeline);
+        timeline->gotoFrameAndPlay(0, false);
+    }
+}
+
+std::string DataStub::getGemKey(int level, int gemId) {
+    return "gem_of_level_" + std::to_string(level) + "_and_gem_id_" + std::to_string(gemId);
+}
+
+bool DataStub::getGemPickStatus(int level, int gemId) {
+    return store()->getBoolForKey(getGemKey(level, gemId).c_str(), false);
+}
+
+void DataStub::setGemPicked(int level, int gemId) {
+    storeBool(getGemKey(level, gemId).c_str(), true);
+}

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "data/DataStub.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/UserDefault.h"
+
+namespace {
+
+// Every test starts from an empty store and a fresh data object.
+class DataStubStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("brolt-data-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        store()->close();
+        ASSERT_TRUE(store()->open((dir_ / "store.sqlite").string()));
+        DataStub::resetInstanceForTests();
+        data_ = DataStub::getInstance();
+    }
+    void TearDown() override {
+        DataStub::resetInstanceForTests();
+        store()->close();
+        std::filesystem::remove_all(dir_);
+    }
+    static engine::UserDefault* store() { return engine::UserDefault::getInstance(); }
+
+    std::filesystem::path dir_;
+    DataStub* data_ = nullptr;
+};
+
+TEST_F(DataStubStoreTest, FirstRunWritesDefaultsAndMarkers) {
+    data_->initBloodNum();
+    data_->initBulletNum();
+    data_->initCoinNum();
+    data_->initCurrentLevelNum();
+    data_->initReachLevelNum();
+    data_->initPlaySound();
+    data_->initPlayMusic();
+    data_->initTutorialShowed();
+    data_->initReviewTipShowed();
+    EXPECT_EQ(data_->bloodNum, 2);
+    EXPECT_EQ(data_->bulletNum, 3);
+    EXPECT_EQ(data_->coinNum, 0);
+    EXPECT_EQ(data_->currentLevelNum, 1);
+    EXPECT_EQ(data_->reachLevelNum, 1);
+    EXPECT_TRUE(data_->playSoundOn);
+    EXPECT_TRUE(data_->playMusicOn);
+    EXPECT_FALSE(data_->tutorialShowed);
+    EXPECT_FALSE(data_->reviewTipShowed);
+    for (const char* key : {"blood_num", "bullet_num", "coin_num", "current_level_num", "reach_level_num",
+                            "play_sound", "play_music", "tutorial_showed", "review_tip_showed"}) {
+        EXPECT_TRUE(store()->getBoolForKey(std::string(key) + "_has_key")) << key;
+        EXPECT_TRUE(store()->hasKey(key)) << key;
+    }
+    EXPECT_EQ(store()->getIntegerForKey("blood_num"), 2);
+    EXPECT_TRUE(store()->getBoolForKey("play_music"));
+}
+
+TEST_F(DataStubStoreTest, LoaderReadsTheStoreOncePerRun) {
+    data_->initCoinNum();
+    store()->setIntegerForKey("coin_num", 77);   // changed behind its back
+    data_->initCoinNum();
+    EXPECT_EQ(data_->coinNum, 0);
+}
+
+TEST_F(DataStubStoreTest, EarlierRunsAreReadBack) {
+    store()->setBoolForKey("coin_num_has_key", true);
+    store()->setIntegerForKey("coin_num", 42);
+    data_->initCoinNum();
+    EXPECT_EQ(data_->coinNum, 42);
+}
+
+TEST_F(DataStubStoreTest, ClampedWritesUpdateMirrorAndStore) {
+    struct Case { void (DataStub::*set)(int); int DataStub::*mirror; const char* key; int asked; int stored; };
+    const Case cases[] = {
+        {&DataStub::setCoinNum, &DataStub::coinNum, "coin_num", 150, 100},
+        {&DataStub::setCoinNum, &DataStub::coinNum, "coin_num", -5, 0},
+        {&DataStub::setBloodNum, &DataStub::bloodNum, "blood_num", 4, 3},
+        {&DataStub::setBloodNum, &DataStub::bloodNum, "blood_num", -1, 0},
+        {&DataStub::setBulletNum, &DataStub::bulletNum, "bullet_num", 21, 20},
+        {&DataStub::setCurrentLevelNum, &DataStub::currentLevelNum, "current_level_num", 71, 70},
+        {&DataStub::setReachLevelNum, &DataStub::reachLevelNum, "reach_level_num", 12, 12},
+    };
+    for (const auto& c : cases) {
+        (data_->*c.set)(c.asked);
+        EXPECT_EQ(data_->*c.mirror, c.stored) << c.key << " " << c.asked;
+        EXPECT_EQ(store()->getIntegerForKey(c.key), c.stored) << c.key << " " << c.asked;
+    }
+}
+
+TEST_F(DataStubStoreTest, GainLifeFillsLivesAndAsksForItsSound) {
+    std::vector<std::string> played;
+    auto* events = engine::Director::getInstance()->getEventDispatcher();
+    auto* listener = events->addCustomEventListener("MSG_PLAY_SOUND", [&](engine::EventCustom* e) {
+        played.push_back(*static_cast<std::string*>(e->getUserData()));
+    });
+    data_->setBloodNum(0);
+    data_->gainLife();
+    events->removeEventListener(listener);
+    EXPECT_EQ(store()->getIntegerForKey("blood_num"), 3);
+    EXPECT_EQ(played, std::vector<std::string>{"Gain Life"});
+}
+
+TEST_F(DataStubStoreTest, GemKeys) {
+    EXPECT_EQ(DataStub::getGemKey(12, 2), "gem_of_level_12_and_gem_id_2");
+    EXPECT_FALSE(data_->getGemPickStatus(12, 2));
+    data_->setGemPicked(12, 2);
+    EXPECT_TRUE(data_->getGemPickStatus(12, 2));
+    EXPECT_FALSE(data_->getGemPickStatus(12, 3));
+}
+
+TEST_F(DataStubStoreTest, SpriteTypeTable) {
+    EXPECT_EQ(data_->spriteTypeByGid.size(), 74u);
+    const std::pair<int, SpriteType> cases[] = {
+        {83, kSpGem}, {19, kSpSolid}, {3, kSpBg}, {46, kSpEnd}, {45, kSpHero}, {133, kSpJumpFire},
+        {88, kSpBridge}, {34, kSpHiddenBrick}};
+    for (auto [gid, kind] : cases) EXPECT_EQ(data_->spriteTypeByGid.at(gid), kind) << gid;
+    EXPECT_EQ(data_->spriteTypeByGid.count(18), 0u);   // unknown GIDs read as kSpNone
+}
+
+TEST_F(DataStubStoreTest, SoundSwitchGatesEffects) {
+    int events = 0;
+    auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    auto* listener = dispatcher->addCustomEventListener("MSG_PLAY_SOUND", [&](engine::EventCustom*) { ++events; });
+    data_->playSound("Coin");
+    data_->setPlaySound(false);
+    data_->playSound("Coin");
+    // A name longer than any real one travels whole.
+    data_->setPlaySound(true);
+    std::string got;
+    auto* longListener = dispatcher->addCustomEventListener("MSG_PLAY_SOUND", [&](engine::EventCustom* e) {
+        got = *static_cast<std::string*>(e->getUserData());
+    });
+    const std::string longName(64, 'n');
+    data_->playSound(longName);
+    dispatcher->removeEventListener(listener);
+    dispatcher->removeEventListener(longListener);
+    EXPECT_EQ(events, 2);
+    EXPECT_EQ(got, longName);
+}
+
+TEST_F(DataStubStoreTest, MusicSwitchOffLeavesMusicStateAlone) {
+    data_->setPlayMusic(false);
+    data_->playMusic("music_1");
+    EXPECT_EQ(data_->musicAudioId, -1);
+    EXPECT_TRUE(data_->currentMusicName.empty());
+    data_->musicStop();   // nothing started: nothing happens
+    EXPECT_EQ(data_->musicAudioId, -1);
+}
+
+}  // namespace
