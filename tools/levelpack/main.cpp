@@ -29,12 +29,12 @@ std::string readFile(const std::filesystem::path& path, bool& ok) {
 // margin or spacing (the game adds both).
 bool canonicalTileset(std::string& tmx, std::string& error) {
     std::smatch m;
-    std::regex tileset(R"(<tileset\b[^>]*>)");
+    std::regex tileset(R"re(<tileset\b[^>]*>)re");
     if (!std::regex_search(tmx, m, tileset)) {
         error = "no <tileset> element";
         return false;
     }
-    std::regex firstgid(R"(firstgid="(\d+)")");
+    std::regex firstgid(R"re(firstgid="(\d+)")re");
     std::smatch g;
     std::string head = m.str();
     if (!std::regex_search(head, g, firstgid) || g[1] != "1") {
@@ -43,14 +43,14 @@ bool canonicalTileset(std::string& tmx, std::string& error) {
     }
     tmx.replace(m.position(), m.length(),
                 "<tileset firstgid=\"1\" name=\"map_1\" tilewidth=\"52\" tileheight=\"52\">");
-    std::regex imageSource(R"((<image\b[^>]*?source=")[^"]*("))");
+    std::regex imageSource(R"re((<image\b[^>]*?source=")[^"]*("))re");
     if (!std::regex_search(tmx, m, imageSource)) {
         error = "the tileset has no <image source>";
         return false;
     }
     tmx = std::regex_replace(tmx, imageSource, std::string("$1") + kEditorTilesetPath + "$2",
                              std::regex_constants::format_first_only);
-    std::regex mapTileSize(R"((<map\b[^>]*?)tilewidth="\d+"\s+tileheight="\d+")");
+    std::regex mapTileSize(R"re((<map\b[^>]*?)tilewidth="\d+"\s+tileheight="\d+")re");
     tmx = std::regex_replace(tmx, mapTileSize, "$1tilewidth=\"52\" tileheight=\"52\"",
                              std::regex_constants::format_first_only);
     return true;
