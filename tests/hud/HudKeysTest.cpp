@@ -1,0 +1,87 @@
+// Keys steer like the buttons; the engine tells upper- and lower-case letters
+// apart and both work. Every control key press advances the tutorial.
+#include "HudTestKit.h"
+
+namespace hudtest {
+namespace {
+
+enum class Control { Left, Right, Jump, Fire };
+
+struct KeyCase {
+    KeyCode key;
+    Control control;
+};
+
+const KeyCase kKeys[] = {
+    {KeyCode::Left, Control::Left},   {KeyCode::A, Control::Left},      {KeyCode::LowerA, Control::Left},
+    {KeyCode::Right, Control::Right}, {KeyCode::D, Control::Right},     {KeyCode::LowerD, Control::Right},
+    {KeyCode::Space, Control::Jump},  {KeyCode::J, Control::Jump},      {KeyCode::LowerJ, Control::Jump},
+    {KeyCode::Shift, Control::Fire},  {KeyCode::K, Control::Fire},      {KeyCode::LowerK, Control::Fire},
+};
+
+TEST_F(HudTest, ControlKeysPressOnDownAndReleaseOnUp) {
+    buildHud();
+    hero->onGroundFlag = true;
+    for (const KeyCase& c : kKeys) {
+        const std::string name = keyCodeName(c.key);
+        data->setBulletNum(20);
+        hero->coasting = false;
+        nextTutorials = 0;
+        takeSounds();
+
+        dispatcher()->handleKeyPressed(c.key);
+        EXPECT_EQ(data->leftHeld, c.control == Control::Left) << name;
+        EXPECT_EQ(data->rightHeld, c.control == Control::Right) << name;
+        EXPECT_EQ(data->jumpHeld, c.control == Control::Jump) << name;
+        EXPECT_EQ(data->bulletNum, c.control == Control::Fire ? 19 : 20) << name;
+        const char* picture[] = {"left", "right", "jump", "fire"};
+        EXPECT_TRUE(showsPressed(picture[int(c.control)])) << name;
+        EXPECT_EQ(nextTutorials, 1) << name;
+
+        dispatcher()->handleKeyReleased(c.key);
+        EXPECT_FALSE(data->leftHeld || data->rightHeld || data->jumpHeld) << name;
+        EXPECT_FALSE(showsPressed(picture[int(c.control)])) << name;
+        EXPECT_EQ(hero->coasting, c.control == Control::Fire) << name;
+        EXPECT_EQ(nextTutorials, 1) << name << ": releases do not advance the tutorial";
+    }
+}
+
+TEST_F(HudTest, ADirectionKeyTakesOverFromTheOther) {
+    buildHud();
+    dispatcher()->handleKeyPressed(KeyCode::LowerD);
+    dispatcher()->handleKeyPressed(KeyCode::A);
+    EXPECT_TRUE(data->leftHeld);
+    EXPECT_FALSE(data->rightHeld);
+    EXPECT_FALSE(showsPressed("right"));
+    dispatcher()->handleKeyPressed(KeyCode::Right);
+    EXPECT_FALSE(data->leftHeld);
+    EXPECT_TRUE(data->rightHeld);
+    // Releasing a key that is no longer in charge still clears its flag only.
+    dispatcher()->handleKeyReleased(KeyCode::A);
+    EXPECT_TRUE(data->rightHeld);
+}
+
+TEST_F(HudTest, OtherKeysAreIgnored) {
+    buildHud();
+    hero->onGroundFlag = true;
+    takeSounds();
+    for (KeyCode key : {KeyCode::Up, KeyCode::Down, KeyCode::Escape, KeyCode::Enter, KeyCode::W, KeyCode::LowerW,
+                        KeyCode::S, KeyCode::LowerL, KeyCode::None}) {
+        dispatcher()->handleKeyPressed(key);
+        dispatcher()->handleKeyReleased(key);
+    }
+    EXPECT_FALSE(data->leftHeld || data->rightHeld || data->jumpHeld);
+    EXPECT_EQ(data->bulletNum, 20);
+    EXPECT_EQ(nextTutorials, 0);
+    EXPECT_TRUE(takeSounds().empty());
+}
+
+TEST_F(HudTest, ARefusedJumpKeyStillAdvancesTheTutorial) {
+    buildHud();   // the hero is in the air
+    dispatcher()->handleKeyPressed(KeyCode::Space);
+    EXPECT_FALSE(data->jumpHeld);
+    EXPECT_EQ(nextTutorials, 1);
+}
+
+}  // namespace
+}  // namespace hudtest

@@ -1,0 +1,237 @@
+// Shared set-up of the HUD tests: an empty store in a temp folder, a fresh
+// DataStub, a running scene, and content of our own (the two corner layouts,
+// the clock backdrop, a font, the button frames, a small "hero" armature), so
+// no test depends on the shipped content. Input goes through the engine's
+// event dispatcher and time through Director::mainLoopStep, with the HUD's
+// step scheduled once per frame as the play scene does.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "actors/Player.h"
+#include "data/DataStub.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/Events.h"
+#include "engine/FileUtils.h"
+#include "engine/Image.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/Texture2D.h"
+#include "engine/TextureCache.h"
+#include "engine/UserDefault.h"
+#include "engine/armature/ArmatureDataManager.h"
+#include "engine/armature/ArmatureDataParser.h"
+#include "engine/ui/Text.h"
+#include "play/HudLayer.h"
+
+namespace hudtest {
+
+using namespace engine;
+
+// The hero, counting the deaths it is asked for.
+class ProbeHero : public Player {
+public:
+    void letDying(StageType st) override {
+        dyingCalls.push_back(st);
+        Player::letDying(st);
+    }
+    std::vector<StageType> dyingCalls;
+};
+
+inline void addSolidFrame(const std::string& name, int w, int h) {
+    std::vector<uint8_t> px(size_t(w) * size_t(h) * 4, 255);
+    RefPtr<Texture2D> tex = Texture2D::createWithPixels(w, h, std::move(px));
+    RefPtr<SpriteFrame> f =
+        SpriteFrame::create(tex.get(), RectF(0, 0, float(w), float(h)), false, {}, SizeF(float(w), float(h)));
+    SpriteFrameCache::getInstance()->addSpriteFrame(f.get(), name);
+}
+
+inline const char* kHeroXml = R"(<armature name="hero">
+  <bone name="body" y="45"><display frame="test/hero_body.png"/></bone>
+  <movement name="stand" duration="10" loop="1"><track bone="body"><key frame="0" y="45"/></track></movement>
+  <movement name="dead" duration="10"><track bone="body"><key frame="0" y="45"/></track></movement>
+</armature>)";
+
+// The corners are laid out around their root, which sits at the screen corner.
+// The pause picture is 60 x 60 at (50, -50): (20, -80) to (80, -20) in the node.
+inline const char* kTopLeftJson = R"({"version": 1, "root": {"type": "Node", "name": "TopLeftHudNode", "children": [
+  {"type": "Sprite", "name": "pauseSp", "position": [50, -50], "picture": "test/pause.png"},
+  {"type": "Text", "name": "coinTxt", "position": [150, -50], "text": "000", "font": "res/fonts/Walibi0615.ttf", "fontSize": 30},
+  {"type": "Sprite", "name": "heart1Sp", "position": [240, -50], "picture": "test/heart.png"},
+  {"type": "Sprite", "name": "heart2Sp", "position": [280, -50], "picture": "test/heart.png"},
+  {"type": "Sprite", "name": "heart3Sp", "position": [320, -50], "picture": "test/heart.png"}
+]}})";
+
+inline const char* kTopRightJson = R"({"version": 1, "root": {"type": "Node", "name": "TopRightHudNode", "children": [
+  {"type": "Text", "name": "timeTxt", "position": [-100, -50], "text": "170", "font": "res/fonts/Walibi0615.ttf", "fontSize": 30},
+  {"type": "Text", "name": "bulletTxt", "position": [-250, -50], "text": "000", "font": "res/fonts/Walibi0615.ttf", "fontSize": 30},
+  {"type": "Sprite", "name": "gem1Sp", "position": [-400, -50], "picture": "test/gem.png"},
+  {"type": "Sprite", "name": "gem2Sp", "position": [-440, -50], "picture": "test/gem.png"},
+  {"type": "Sprite", "name": "gem3Sp", "position": [-480, -50], "picture": "test/gem.png"}
+]}})";
+
+// Button picture sizes; the fire picture's box decides the fire zone.
+inline const int kFireSize = 100;
+
+inline std::string systemFont() {
+    for (const char* p : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                          "/usr/share/fonts/truetype/comfortaa/Comfortaa-Regular.ttf",
+                          "/usr/share/fonts/opentype/comic-neue/ComicNeue-Regular.otf"})
+        if (std::filesystem::exists(p)) return p;
+    return {};
+}
+
+class HudTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = std::filesystem::temp_directory_path() /
+              (std::string("brolt-hud-") + info->test_suite_name() + "-" + info->name());
+        std::filesystem::remove_all(dir);
+        writeContent();
+        if (HasFatalFailure()) return;
+        UserDefault::getInstance()->close();
+        ASSERT_TRUE(UserDefault::getInstance()->open((dir / "store.sqlite").string()));
+        savedPaths = FileUtils::getInstance()->getSearchPaths();
+        FileUtils::getInstance()->setSearchPaths({dir.string()});
+        Director::getInstance()->resetForTests();
+        SpriteFrameCache::getInstance()->removeAll();
+        DataStub::resetInstanceForTests();
+        data = DataStub::getInstance();
+
+        addSolidFrame("test/hero_body.png", 40, 90);
+        addSolidFrame("test/pause.png", 60, 60);
+        addSolidFrame("test/heart.png", 30, 30);
+        addSolidFrame("test/gem.png", 30, 30);
+        for (const char* b : {"left", "right"}) addButtonFrames(b, 120);
+        addButtonFrames("jump", 160);
+        addButtonFrames("fire", kFireSize);
+        std::string error;
+        auto hero = ArmatureDataParser::parse(kHeroXml, "hero.xml", &error);
+        ASSERT_TRUE(hero) << error;
+        ArmatureDataManager::getInstance()->addArmatureData(hero);
+
+        scene = Scene::create();
+        Director::getInstance()->runWithScene(scene.get());
+        dispatcher()->addCustomEventListener("MSG_PLAY_SOUND", [this](EventCustom* e) {
+            sounds.push_back(*static_cast<std::string*>(e->getUserData()));
+        });
+        dispatcher()->addCustomEventListener("MSG_NEXT_TUTORIAL", [this](EventCustom*) { ++nextTutorials; });
+
+        data->setBulletNum(20);
+        makeHero();
+    }
+
+    void TearDown() override {
+        HudLayer::setPauseLayerFactory(nullptr);
+        Director::getInstance()->resetForTests();
+        hud.reset();
+        hero.reset();
+        scene.reset();
+        DataStub::resetInstanceForTests();
+        SpriteFrameCache::getInstance()->removeAll();
+        FileUtils::getInstance()->setSearchPaths(savedPaths);
+        UserDefault::getInstance()->close();
+        std::filesystem::remove_all(dir);
+    }
+
+    void writeContent() {
+        std::filesystem::create_directories(dir / "node");
+        std::filesystem::create_directories(dir / "css_pics");
+        std::filesystem::create_directories(dir / "res/fonts");
+        std::ofstream(dir / "node/TopLeftHudNode.csb") << kTopLeftJson;
+        std::ofstream(dir / "node/TopRightHudNode.csb") << kTopRightJson;
+        std::vector<uint8_t> px(16 * 16 * 4, 200);
+        ASSERT_TRUE(Image::savePNG((dir / "css_pics/clock_bg.png").string(), 16, 16, px));
+        const std::string font = systemFont();
+        ASSERT_FALSE(font.empty()) << "no TrueType font installed for the countdown";
+        std::filesystem::copy_file(font, dir / "res/fonts/Walibi0615.ttf");
+    }
+
+    static void addButtonFrames(const std::string& name, int size) {
+        addSolidFrame("button/" + name + ".png", size, size);
+        addSolidFrame("button/" + name + "_pressed.png", size, size);
+    }
+
+    void makeHero() {
+        hero = makeRef<ProbeHero>();
+        ASSERT_TRUE(hero->init());
+        hero->setPosition(400, 200);
+        scene->addChild(hero.get(), 3);
+        data->player = hero.get();
+    }
+
+    // A new HUD for the level, in place of the previous one, stepped once a frame.
+    HudLayer* buildHud(int level = 1) {
+        if (hud) hud->removeFromParentAndCleanup(true);
+        hud = HudLayer::create(level);
+        EXPECT_TRUE(hud);
+        if (!hud) return nullptr;
+        scene->addChild(hud.get(), 4);
+        HudLayer* layer = hud.get();
+        hud->schedule([layer](float) { layer->step(); }, 0.0f, "frame");
+        return layer;
+    }
+
+    // The design area 1136 x 640 shown on a frame of this pixel size.
+    static void setScreen(SizeF frame) {
+        Director::getInstance()->setFrameSize(frame);
+        Director::getInstance()->setDesignResolutionSize(1136, 640, ResolutionPolicy::NoBorder);
+    }
+
+    static EventDispatcher* dispatcher() { return Director::getInstance()->getEventDispatcher(); }
+    static void runFrames(int n) {
+        for (int i = 0; i < n; ++i) Director::getInstance()->mainLoopStep();
+    }
+    static void touchBegan(int id, Vec2f p) { dispatcher()->handleTouchBegan(id, p); }
+    static void touchMoved(int id, Vec2f p) { dispatcher()->handleTouchMoved(id, p); }
+    static void touchEnded(int id, Vec2f p) { dispatcher()->handleTouchEnded(id, p); }
+    static void touchCancelled(int id, Vec2f p) { dispatcher()->handleTouchCancelled(id, p); }
+
+    // The sounds asked for since the last call.
+    std::vector<std::string> takeSounds() {
+        std::vector<std::string> s;
+        s.swap(sounds);
+        return s;
+    }
+    int countSound(const std::string& name) {
+        int n = 0;
+        for (const std::string& s : takeSounds()) n += s == name;
+        return n;
+    }
+
+    // The HUD's picture showing a sheet frame (the button pictures).
+    Sprite* pictureOf(const std::string& frame) const {
+        SpriteFrame* f = SpriteFrameCache::getInstance()->getSpriteFrameByName(frame);
+        for (const auto& child : hud->getChildren())
+            if (auto* s = dynamic_cast<Sprite*>(child.get()); s && f && s->getSpriteFrame() == f) return s;
+        return nullptr;
+    }
+    // Whether a control shows its pressed picture (and only that one).
+    bool showsPressed(const std::string& name) const {
+        Sprite* normal = pictureOf("button/" + name + ".png");
+        Sprite* pressed = pictureOf("button/" + name + "_pressed.png");
+        EXPECT_TRUE(normal && pressed) << name;
+        if (!normal || !pressed) return false;
+        EXPECT_NE(normal->isVisible(), pressed->isVisible()) << name;
+        return pressed->isVisible();
+    }
+
+    std::filesystem::path dir;
+    std::vector<std::string> savedPaths;
+    DataStub* data = nullptr;
+    RefPtr<Scene> scene;
+    RefPtr<ProbeHero> hero;
+    RefPtr<HudLayer> hud;
+    std::vector<std::string> sounds;
+    int nextTutorials = 0;
+};
+
+}  // namespace hudtest
