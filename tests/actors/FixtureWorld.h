@@ -1,0 +1,91 @@
+// Tiny tile worlds for the actor tests: a map drawn as rows of characters,
+// written as TMX text over a tileset picture made in code, and turned into a
+// TileMapLayer exactly as a level would be.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/Image.h"
+#include "engine/tilemap/TMXTiledMap.h"
+#include "world/TileMapLayer.h"
+
+namespace actortest {
+
+// The tileset: 8 x 5 tiles of 52, no margin or spacing; tile i (GID i + 1)
+// is filled with its own colour.
+constexpr int kSetColumns = 8, kSetRows = 5, kTilePx = 52;
+
+// Map characters and the GIDs they stand for (the kinds come from DataStub's table).
+inline uint32_t gidOf(char c) {
+    switch (c) {
+        case '#': return 1;    // kSpSolid
+        case 'b': return 31;   // kSpBrick2
+        case 'B': return 32;   // kSpBrick
+        case 'C': return 33;   // kSpCoinBrick
+        case 'H': return 34;   // kSpHiddenBrick
+        case 'X': return 35;   // kSpHurtTile
+        case '*': return 21;   // kSpStar
+        case 'h': return 23;   // kSpHeart
+        case 'L': return 24;   // kSpLifeHeart
+        case 'c': return 36;   // kSpClock
+        default: return 0;
+    }
+}
+
+inline void writeTileset(const std::filesystem::path& dir) {
+    const int w = kSetColumns * kTilePx, h = kSetRows * kTilePx;
+    std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int index = (y / kTilePx) * kSetColumns + x / kTilePx;
+            uint8_t* p = &px[(size_t(y) * size_t(w) + size_t(x)) * 4];
+            p[0] = uint8_t(index * 6), p[1] = uint8_t(255 - index * 6), p[2] = 128, p[3] = 255;
+        }
+    ASSERT_TRUE(engine::Image::savePNG((dir / "tiles.png").string(), w, h, px));
+}
+
+inline std::string layerXml(const std::string& name, const std::vector<std::string>& rows, size_t width) {
+    std::ostringstream s;
+    s << "<layer name=\"" << name << "\" width=\"" << width << "\" height=\"" << rows.size()
+      << "\"><data encoding=\"csv\">\n";
+    for (size_t r = 0; r < rows.size(); ++r) {
+        for (size_t c = 0; c < width; ++c) {
+            s << gidOf(c < rows[r].size() ? rows[r][c] : '.');
+            if (r + 1 < rows.size() || c + 1 < width) s << ",";
+        }
+        s << "\n";
+    }
+    s << "</data></layer>";
+    return s.str();
+}
+
+// A world from the "Items" rows and the "Info" rows (top row first; the Info
+// rows may be fewer, the rest is empty). dir must hold the tileset.
+inline RefPtr<TileMapLayer> makeWorld(const std::filesystem::path& dir, const std::vector<std::string>& items,
+                                      std::vector<std::string> info = {}) {
+    size_t width = 0;
+    for (auto& r : items) width = std::max(width, r.size());
+    info.resize(items.size());
+    std::ostringstream s;
+    s << "<map version=\"1.0\" orientation=\"orthogonal\" width=\"" << width << "\" height=\"" << items.size()
+      << "\" tilewidth=\"52\" tileheight=\"52\">"
+      << "<tileset firstgid=\"1\" name=\"t\" tilewidth=\"52\" tileheight=\"52\" spacing=\"0\" margin=\"0\">"
+      << "<image source=\"tiles.png\" width=\"" << kSetColumns * kTilePx << "\" height=\"" << kSetRows * kTilePx
+      << "\"/></tileset>" << layerXml("Items", items, width) << layerXml("Info", info, width) << "</map>";
+    auto map = engine::TMXTiledMap::createWithXML(s.str(), dir.string());
+    EXPECT_TRUE(map) << "fixture map";
+    if (!map) return nullptr;
+    auto world = TileMapLayer::createWithMap(map.get(), 1);
+    EXPECT_TRUE(world) << "fixture world";
+    return world;
+}
+
+// The bottom-left corner of a cell in layer coordinates.
+inline Vec2f cellCorner(int column, int row, int rows) { return {column * 52.0f, (rows - 1 - row) * 52.0f}; }
+
+}  // namespace actortest
