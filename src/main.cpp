@@ -2,14 +2,29 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
 
-#include "app/EngineDemoApplication.h"
+#include "app/GameApplication.h"
+#include "app/InputRecorder.h"
+#include "app/InputScript.h"
+#include "app/StartChoice.h"
+#include "app/TraceWriter.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
+#include "engine/Scene.h"
+#include "engine/UserDefault.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/SilentAudioBackend.h"
 #include "platform/Application.h"
 #include "platform/CommandLine.h"
+#include "platform/GameClockAudioBackend.h"
+#include "platform/SdlAudioBackend.h"
+#include "platform/SdlInput.h"
 
 namespace fs = std::filesystem;
 
@@ -19,6 +34,11 @@ constexpr const char* kVersion = "0.1.0";
 
 int badValue(const std::string& message) {
     std::fprintf(stderr, "brolt: %s\nTry 'brolt --help'.\n", message.c_str());
+    return 2;
+}
+
+int badFile(const std::string& message) {
+    std::fprintf(stderr, "brolt: %s\n", message.c_str());
     return 2;
 }
 
@@ -45,6 +65,56 @@ bool isDirectory(const std::string& path) {
     return fs::is_directory(path, ec);
 }
 
+// Relative folders on the command line are the user's, taken from the
+// working folder, not from the content folder.
+std::string absolute(const std::string& path) {
+    std::error_code ec;
+    fs::path p = fs::absolute(path, ec);
+    return ec ? path : p.lexically_normal().string();
+}
+
+StartChoice startChoiceOf(const platform::CommandLineOptions& o) {
+    using Start = platform::CommandLineOptions::Start;
+    switch (o.start) {
+    case Start::Title: return {StartChoice::Kind::Title, 0};
+    case Start::Select: return {StartChoice::Kind::Select, 0};
+    case Start::Level: return {StartChoice::Kind::Level, o.startLevel};
+    case Start::Play: return {StartChoice::Kind::Play, o.startLevel};
+    }
+    return {};
+}
+
+int printStore() {
+    for (const engine::StoreEntry& e : engine::UserDefault::getInstance()->allEntries())
+        std::printf("%s=%d\n", e.key.c_str(), e.value);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+InputEvent::Kind eventKindOf(platform::InputRecord::Kind kind) {
+    using K = platform::InputRecord::Kind;
+    switch (kind) {
+    case K::KeyPressed: return InputEvent::Kind::KeyDown;
+    case K::KeyReleased: return InputEvent::Kind::KeyUp;
+    case K::TouchBegan: return InputEvent::Kind::TouchBegan;
+    case K::TouchMoved: return InputEvent::Kind::TouchMoved;
+    case K::TouchEnded: return InputEvent::Kind::TouchEnded;
+    case K::TouchCancelled: return InputEvent::Kind::TouchCancelled;
+    }
+    return InputEvent::Kind::KeyDown;
+}
+
+// Headless runs never open a sound device. In a window the device plays, but
+// the game clock says when a sound has ended, as headless.
+void installAudio(bool headless) {
+    if (!headless) {
+        if (auto device = platform::SdlAudioBackend::create()) {
+            engine::AudioEngine::setBackend(std::make_unique<platform::GameClockAudioBackend>(std::move(device)));
+            return;
+        }
+    }
+    engine::AudioEngine::setBackend(std::make_unique<engine::SilentAudioBackend>());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -67,26 +137,42 @@ int main(int argc, char** argv) {
         std::error_code ec;
         if (fs::exists(o.dataDir, ec) && !fs::is_directory(o.dataDir, ec))
             return badValue("--data-dir: '" + o.dataDir + "' is not a folder");
-        files->setWritablePath(o.dataDir);
+        files->setWritablePath(absolute(o.dataDir));
     }
+    if (o.printStore) return printStore();
+
     std::string resDir = o.resDir;
     if (!resDir.empty() && !isDirectory(resDir)) return badValue("--res-dir: '" + resDir + "' is not a folder");
-    if (resDir.empty()) resDir = findResDir(argv[0]);
-    if (!resDir.empty()) files->addSearchPath(resDir);
-    for (auto it = o.searchPaths.rbegin(); it != o.searchPaths.rend(); ++it) {
-        if (!isDirectory(*it)) return badValue("--search-path: '" + *it + "' is not a folder");
-        files->addSearchPath(*it, true);
+    resDir = resDir.empty() ? findResDir(argv[0]) : absolute(resDir);
+    if (resDir.empty()) std::fprintf(stderr, "brolt: no content folder found next to the program; try --res-dir\n");
+    // The player's folders first, in the order given, then the content itself.
+    std::vector<std::string> searchPaths;
+    for (const std::string& dir : o.searchPaths) {
+        if (!isDirectory(dir)) return badValue("--search-path: '" + dir + "' is not a folder");
+        searchPaths.push_back(absolute(dir));
+    }
+    searchPaths.push_back("");
+    files->setSearchPaths(searchPaths);
+
+    // Every file is checked before the first frame: a bad script stops the run here.
+    std::optional<InputScript> script;
+    if (!o.inputFile.empty()) {
+        script = InputScript::load(o.inputFile, &error);
+        if (!script) return badFile(error);
+    }
+    std::unique_ptr<InputRecorder> recorder;
+    if (!o.recordFile.empty()) {
+        recorder = InputRecorder::open(o.recordFile, o.width, o.height, &error);
+        if (!recorder) return badFile(error);
+    }
+    std::unique_ptr<TraceWriter> trace;
+    if (!o.traceFile.empty()) {
+        trace = TraceWriter::open(o.traceFile, &error);
+        if (!trace) return badFile(error);
     }
 
-    if (o.printStore) return 0;   // the store's listing comes with the game data
-    if (!o.inputFile.empty()) std::fprintf(stderr, "brolt: --input is not yet supported; ignored\n");
-    if (!o.recordFile.empty()) std::fprintf(stderr, "brolt: --record is not yet supported; ignored\n");
-    if (!o.traceFile.empty()) std::fprintf(stderr, "brolt: --trace is not yet supported; ignored\n");
-    if (o.start != platform::CommandLineOptions::Start::Title)
-        std::fprintf(stderr, "brolt: --start: only the engine demo exists yet; showing it\n");
-
-    // Headless runs never open a sound device, whoever asks for one.
     if (o.headless) setenv("SDL_AUDIODRIVER", "dummy", 1);
+    installAudio(o.headless);
 
     platform::ApplicationConfig config;
     config.headless = o.headless;
@@ -95,6 +181,43 @@ int main(int argc, char** argv) {
     config.frames = o.frames;
     config.screenshots = o.screenshots;
     platform::Application app(config);
-    EngineDemoApplication game;
-    return app.run(game);
+
+    // Input of the window is recorded for the step it comes before.
+    if (recorder) {
+        app.setInputObserver([&](const platform::InputRecord& r) {
+            const long frame = app.frame() + 1;
+            if (r.kind == platform::InputRecord::Kind::KeyPressed || r.kind == platform::InputRecord::Kind::KeyReleased)
+                recorder->recordKey(frame, r.key, r.kind == platform::InputRecord::Kind::KeyPressed);
+            else
+                recorder->recordTouch(frame, eventKindOf(r.kind), r.touchId, r.world);
+        });
+    }
+    app.setFrameHooks(
+        [&](long frame) {
+            if (!script) return;
+            engine::EventDispatcher* events = engine::Director::getInstance()->getEventDispatcher();
+            for (InputEvent e : script->takeUpTo(frame)) {
+                e.frame = frame;
+                if (recorder) recorder->record(e);
+                InputScript::dispatch(e, *events);
+            }
+        },
+        [&](long frame) {
+            if (trace) trace->writeFrame(frame);
+            if (recorder) recorder->flush();
+        });
+
+    const StartChoice start = startChoiceOf(o);
+    GameApplication game(resDir, [start] { return start.createScene(); });
+    int code = 1;
+    if (app.start(game)) {
+        while (app.runFrame()) {
+        }
+        code = app.hadErrors() ? 1 : 0;
+    }
+    // Sound goes quiet before the platform closes down.
+    engine::AudioEngine::end();
+    app.stop();
+    if ((trace && trace->hadErrors()) || (recorder && recorder->hadErrors())) code = 1;
+    return code;
 }

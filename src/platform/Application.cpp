@@ -47,6 +47,7 @@ bool Application::start(engine::ApplicationDelegate& delegate) {
     renderer_ = std::make_unique<engine::Renderer>(device_.get());
     input_ = std::make_unique<SdlInput>([] { return Director::getInstance()->getEventDispatcher(); },
                                         [](engine::Vec2f px) { return Director::getInstance()->convertPixelToWorld(px); });
+    if (inputObserver_) input_->setObserver(inputObserver_);
     updateGeometry();
     started_ = true;
     if (!delegate_->didFinishLaunching()) {
@@ -111,6 +112,16 @@ void Application::stop() {
     delegate_ = nullptr;
 }
 
+void Application::setFrameHooks(FrameHook beforeStep, FrameHook afterStep) {
+    beforeStep_ = std::move(beforeStep);
+    afterStep_ = std::move(afterStep);
+}
+
+void Application::setInputObserver(std::function<void(const InputRecord&)> observer) {
+    inputObserver_ = std::move(observer);
+    if (input_) input_->setObserver(inputObserver_);
+}
+
 void Application::handleEvent(const SDL_Event& e) {
     switch (e.type) {
     case SDL_QUIT:
@@ -171,8 +182,17 @@ bool Application::runFrame() {
     Director* director = Director::getInstance();
     if (director->isEnded()) return false;
 
+    // In the background no time passes; headless there is no background to
+    // wait out, so the frames go on.
+    if (window_ && !director->isAnimating()) {
+        if (!minimized_) drawFrame(false);
+        pace();
+        return true;
+    }
     ++frame_;
+    if (beforeStep_) beforeStep_(frame_);
     director->mainLoopStep();
+    if (afterStep_) afterStep_(frame_);
     if (director->isEnded()) return false;
 
     bool capture = false;

@@ -2,9 +2,12 @@
 // headless) and the renderer, launches the game through its delegate, then
 // steps the director once per frame with a fixed step and draws. In a window
 // frames are paced to the director's frame interval; headless they run as
-// fast as they can.
+// fast as they can. Input reaches the game only between two steps, and a
+// frame is one step: while the director is stopped (background) no frame
+// passes, so frame numbers count game steps on any machine.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -23,6 +26,7 @@ namespace platform {
 
 class SdlInput;
 class SdlRenderDevice;
+struct InputRecord;
 
 struct ApplicationConfig {
     bool headless = false;
@@ -52,6 +56,13 @@ public:
     // Window and application events (background/foreground, resize, quit) and input.
     void handleEvent(const SDL_Event& event);
 
+    // Called with the frame number after the window's input and before the
+    // step (scripted input goes in here), and after the step (the trace).
+    using FrameHook = std::function<void(long frame)>;
+    void setFrameHooks(FrameHook beforeStep, FrameHook afterStep);
+    // Hears every key and touch of the window before the game gets it.
+    void setInputObserver(std::function<void(const InputRecord&)> observer);
+
     long frame() const { return frame_; }
     bool isInBackground() const { return background_; }
     bool hadErrors() const { return failed_; }
@@ -80,6 +91,8 @@ private:
     // Background is any of: minimised, unfocused, suspended by the system.
     bool minimized_ = false, focused_ = true, suspended_ = false, background_ = false;
     uint64_t nextFrameAt_ = 0;   // performance-counter ticks
+    FrameHook beforeStep_, afterStep_;
+    std::function<void(const InputRecord&)> inputObserver_;
 };
 
 }  // namespace platform

@@ -64,6 +64,25 @@ KeyCode SdlInput::keyCodeFor(int32_t sdlKey, uint16_t modifiers) {
     }
 }
 
+void SdlInput::sendKey(engine::EventDispatcher* d, KeyCode k, bool pressed) {
+    if (observer_) observer_({pressed ? InputRecord::Kind::KeyPressed : InputRecord::Kind::KeyReleased, k, 0, {}});
+    if (pressed)
+        d->handleKeyPressed(k);
+    else
+        d->handleKeyReleased(k);
+}
+
+void SdlInput::sendTouch(engine::EventDispatcher* d, InputRecord::Kind kind, int id, Vec2f world) {
+    if (observer_) observer_({kind, KeyCode::None, id, world});
+    switch (kind) {
+    case InputRecord::Kind::TouchBegan: d->handleTouchBegan(id, world); break;
+    case InputRecord::Kind::TouchMoved: d->handleTouchMoved(id, world); break;
+    case InputRecord::Kind::TouchEnded: d->handleTouchEnded(id, world); break;
+    case InputRecord::Kind::TouchCancelled: d->handleTouchCancelled(id, world); break;
+    default: break;
+    }
+}
+
 bool SdlInput::handleEvent(const SDL_Event& e) {
     engine::EventDispatcher* d = dispatcher_();
     if (!d) return false;
@@ -73,31 +92,31 @@ bool SdlInput::handleEvent(const SDL_Event& e) {
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || mouseDown_) return false;
         mouseDown_ = true;
         mouseWorld_ = windowToWorld(float(e.button.x), float(e.button.y));
-        d->handleTouchBegan(0, mouseWorld_);
+        sendTouch(d, InputRecord::Kind::TouchBegan, 0, mouseWorld_);
         return true;
     case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) return false;
         mouseWorld_ = windowToWorld(float(e.motion.x), float(e.motion.y));
-        d->handleTouchMoved(0, mouseWorld_);
+        sendTouch(d, InputRecord::Kind::TouchMoved, 0, mouseWorld_);
         return true;
     case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) return false;
         mouseDown_ = false;
         mouseWorld_ = windowToWorld(float(e.button.x), float(e.button.y));
-        d->handleTouchEnded(0, mouseWorld_);
+        sendTouch(d, InputRecord::Kind::TouchEnded, 0, mouseWorld_);
         return true;
     case SDL_FINGERDOWN: {
         if (idForFinger(e.tfinger.fingerId, false) >= 0) return false;
         int id = idForFinger(e.tfinger.fingerId, true);
         fingerWorld_[id] = fingerToWorld(e.tfinger.x, e.tfinger.y);
-        d->handleTouchBegan(id, fingerWorld_[id]);
+        sendTouch(d, InputRecord::Kind::TouchBegan, id, fingerWorld_[id]);
         return true;
     }
     case SDL_FINGERMOTION: {
         int id = idForFinger(e.tfinger.fingerId, false);
         if (id < 0) return false;
         fingerWorld_[id] = fingerToWorld(e.tfinger.x, e.tfinger.y);
-        d->handleTouchMoved(id, fingerWorld_[id]);
+        sendTouch(d, InputRecord::Kind::TouchMoved, id, fingerWorld_[id]);
         return true;
     }
     case SDL_FINGERUP: {
@@ -106,7 +125,7 @@ bool SdlInput::handleEvent(const SDL_Event& e) {
         Vec2f at = fingerToWorld(e.tfinger.x, e.tfinger.y);
         fingers_.erase(e.tfinger.fingerId);
         fingerWorld_.erase(id);
-        d->handleTouchEnded(id, at);
+        sendTouch(d, InputRecord::Kind::TouchEnded, id, at);
         return true;
     }
     case SDL_KEYDOWN: {
@@ -114,7 +133,7 @@ bool SdlInput::handleEvent(const SDL_Event& e) {
         KeyCode k = keyCodeFor(e.key.keysym.sym, e.key.keysym.mod);
         if (k == KeyCode::None || heldKeys_.count(e.key.keysym.scancode)) return false;
         heldKeys_[e.key.keysym.scancode] = k;
-        d->handleKeyPressed(k);
+        sendKey(d, k, true);
         return true;
     }
     case SDL_KEYUP: {
@@ -123,7 +142,7 @@ bool SdlInput::handleEvent(const SDL_Event& e) {
         if (it == heldKeys_.end()) return false;
         KeyCode k = it->second;
         heldKeys_.erase(it);
-        d->handleKeyReleased(k);
+        sendKey(d, k, false);
         return true;
     }
     default:
@@ -141,9 +160,9 @@ void SdlInput::cancelAll() {
     heldKeys_.clear();
     mouseDown_ = false;
     if (!d) return;
-    if (mouse) d->handleTouchCancelled(0, mouseWorld_);
-    for (auto& [id, at] : fingers) d->handleTouchCancelled(id, at);
-    for (auto& [sc, k] : keys) d->handleKeyReleased(k);
+    if (mouse) sendTouch(d, InputRecord::Kind::TouchCancelled, 0, mouseWorld_);
+    for (auto& [id, at] : fingers) sendTouch(d, InputRecord::Kind::TouchCancelled, id, at);
+    for (auto& [sc, k] : keys) sendKey(d, k, false);
 }
 
 }  // namespace platform

@@ -19,6 +19,15 @@ class EventDispatcher;
 
 namespace platform {
 
+// One key or touch as handed to the game; touch locations in world (design) units.
+struct InputRecord {
+    enum class Kind { KeyPressed, KeyReleased, TouchBegan, TouchMoved, TouchEnded, TouchCancelled };
+    Kind kind = Kind::KeyPressed;
+    engine::KeyCode key = engine::KeyCode::None;
+    int touchId = 0;
+    engine::Vec2f world;
+};
+
 class SdlInput {
 public:
     using PixelToWorld = std::function<engine::Vec2f(engine::Vec2f)>;
@@ -39,7 +48,13 @@ public:
 
     int activeTouches() const { return int(fingers_.size()) + (mouseDown_ ? 1 : 0); }
 
+    // Hears every key and touch just before it is handed on (recording a run).
+    void setObserver(std::function<void(const InputRecord&)> observer) { observer_ = std::move(observer); }
+
 private:
+    void sendKey(engine::EventDispatcher* d, engine::KeyCode k, bool pressed);
+    void sendTouch(engine::EventDispatcher* d, InputRecord::Kind kind, int id, engine::Vec2f world);
+
     engine::Vec2f windowToWorld(float x, float y) const;
     engine::Vec2f fingerToWorld(float nx, float ny) const;
     int idForFinger(int64_t finger, bool create);
@@ -52,6 +67,7 @@ private:
     std::map<int64_t, int> fingers_;          // SDL finger id -> touch id
     std::map<int, engine::Vec2f> fingerWorld_; // last location per touch id
     std::map<int, engine::KeyCode> heldKeys_;  // SDL scancode -> key sent on press
+    std::function<void(const InputRecord&)> observer_;
 };
 
 }  // namespace platform

@@ -124,7 +124,7 @@ TEST_F(Binary, ExitCodesAndMessages) {
         {"--res-dir /nonexistent/brolt", 2, "/nonexistent/brolt"},
         {"--search-path /nonexistent/levels", 2, "/nonexistent/levels"},
         {"--print-store", 0, ""},
-        {"--headless --frames 2 --input in.rec", 0, "not yet supported"},
+        {"--headless --frames 2 --input /nonexistent/in.rec", 2, "/nonexistent/in.rec: cannot be read"},
     };
     for (const Row& r : rows) {
         std::string out;
