@@ -1,0 +1,29 @@
+#include "play/ActorQueries.h"
+
+// Neutral answers until the lift, bullet and boss classes exist (see the header).
+
+bool ActorQueries::spOnLift(Character* lift, Character* rider) {
+    (void)lift;
+    (void)rider;
+    return false;
+}
+
+float ActorQueries::liftSpeed(Character* lift) {
+    (void)lift;
+    return 0;
+}
+
+bool ActorQueries::isSpent(Character* bullet) {
+    (void)bullet;
+    return false;
+}
+
+float ActorQueries::bossHp(Character* boss) {
+    (void)boss;
+    return 100;
+}
+
+bool ActorQueries::bossIsDefeated(Character* boss) {
+    (void)boss;
+    return false;
+}
