@@ -1,0 +1,132 @@
+#include "app/BeginScene.h"
+
+#include <cstdio>
+#include <string>
+
+#include "app/LevelSelectScene.h"
+#include "app/ScreenFlow.h"
+#include "data/DataStub.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/Events.h"
+#include "engine/LayerColor.h"
+#include "engine/Scene.h"
+#include "engine/VisibleRect.h"
+#include "play/GameScene.h"
+
+using namespace engine;
+
+namespace {
+
+const char* const kLayoutFile = "node/BeginNode.csb";
+const char* const kTitleMusic = "music_1";
+
+Node* part(Node* parent, const char* name) {
+    Node* node = parent ? parent->getChildByName(name) : nullptr;
+    if (parent && !node) std::fprintf(stderr, "brolt: %s has no child \"%s\"\n", kLayoutFile, name);
+    return node;
+}
+
+}  // namespace
+
+RefPtr<Scene> BeginScene::createScene() {
+    RefPtr<Scene> scene = Scene::create();
+    if (!scene) return nullptr;
+    if (RefPtr<GameScene> demo = GameScene::create(0)) scene->addChild(demo.get());
+    if (RefPtr<LayerColor> dim = LayerColor::create(Color4B{25, 25, 25, 100})) scene->addChild(dim.get());
+    if (RefPtr<BeginScene> layer = create()) scene->addChild(layer.get());
+    return scene;
+}
+
+RefPtr<BeginScene> BeginScene::create() {
+    RefPtr<BeginScene> layer(new BeginScene());
+    return layer->init() ? layer : nullptr;
+}
+
+bool BeginScene::init() {
+    if (!Layer::init()) return false;
+    DataStub* data = DataStub::getInstance();
+    RefPtr<Node> root = data->cssCreateNode(kLayoutFile);
+    if (!root) return false;   // the loader said why
+    root->setPosition(VisibleRect::center());
+    addChild(root.get());
+
+    startBtn = part(root.get(), "startBtn");
+    if (startBtn) data->expandActionForNode(startBtn, 1.0f);
+    swallowTouches();
+
+    Node* audioNode = part(root.get(), "audioNode");
+    soundBtn = part(audioNode, "soundBtn");
+    musicBtn = part(audioNode, "musicBtn");
+    musicDisableSp = part(audioNode, "musicDisableSp");
+    soundDisableSp = part(audioNode, "soundDisableSp");
+    initPlaySoundBtn();
+    initPlayMusicBtn();
+
+    wireButtons();
+    listenForBackKey();
+    data->logScreen("BeginScene");
+    return true;
+}
+
+void BeginScene::onEnter() {
+    Layer::onEnter();
+    DataStub::getInstance()->preloadSounds();   // once a run
+}
+
+// The demo level behind the title never sees a touch.
+void BeginScene::swallowTouches() {
+    RefPtr<EventListenerTouchOneByOne> listener = EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [](Touch*, void*) { return true; };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener.get(), this);
+}
+
+// The platform's back key leaves the application from the title only.
+void BeginScene::listenForBackKey() {
+    RefPtr<EventListenerKeyboard> listener = EventListenerKeyboard::create();
+    listener->onKeyReleased = [](KeyCode code, void*) {
+        if (code == KeyCode::Escape) Director::getInstance()->end();
+    };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener.get(), this);
+}
+
+void BeginScene::wireButtons() {
+    DataStub* data = DataStub::getInstance();
+    data->addBtnEvent(startBtn, [] {
+        DataStub* d = DataStub::getInstance();
+        d->removeAllBgCache();
+        screenflow::replaceWith(LevelSelectScene::createScene(), "LevelSelectScene");
+        d->updateSdk();
+    });
+    data->addBtnEvent(soundBtn, [this] {
+        DataStub* d = DataStub::getInstance();
+        d->initPlaySound();
+        d->setPlaySound(!d->playSoundOn);
+        initPlaySoundBtn();
+    });
+    data->addBtnEvent(musicBtn, [this] {
+        DataStub* d = DataStub::getInstance();
+        d->initPlayMusic();
+        d->setPlayMusic(!d->playMusicOn);
+        initPlayMusicBtn();
+    });
+}
+
+void BeginScene::initPlaySoundBtn() {
+    DataStub* data = DataStub::getInstance();
+    data->initPlaySound();
+    if (soundDisableSp) soundDisableSp->setVisible(!data->playSoundOn);
+}
+
+void BeginScene::initPlayMusicBtn() {
+    DataStub* data = DataStub::getInstance();
+    data->initPlayMusic();
+    if (musicDisableSp) musicDisableSp->setVisible(!data->playMusicOn);
+    if (!data->playMusicOn) {
+        data->musicStop();
+        return;
+    }
+    // Coming back to the title keeps its track going.
+    if (data->currentMusicName != kTitleMusic) data->playMusic(kTitleMusic);
+}

@@ -1,0 +1,173 @@
+#include "app/LevelSelectScene.h"
+
+#include <algorithm>
+
+#include "app/BeginScene.h"
+#include "app/Constants.h"
+#include "app/LevelItem.h"
+#include "app/PreScene.h"
+#include "app/ScreenFlow.h"
+#include "data/DataStub.h"
+#include "engine/LayerColor.h"
+#include "engine/Scene.h"
+#include "engine/VisibleRect.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/PageView.h"
+#include "engine/ui/Panel.h"
+#include "play/GameScene.h"
+
+using namespace engine;
+
+namespace {
+
+const Color3B kSelectedPageColour{255, 211, 68};
+const char* const kArrowPicture = "button/levelleft.png";
+const char* const kArrowPressedPicture = "button/levelleft_pressed.png";
+const char* const kArrowDisabledPicture = "button/levelleft_disable.png";
+const char* const kReturnPicture = "button/return.png";
+const char* const kReturnPressedPicture = "button/return_pressed.png";
+const float kEdgeMargin = 20.0f;
+const Vec2f kReturnOffset{30.0f, -30.0f};
+
+RefPtr<ui::Button> arrowButton() {
+    RefPtr<ui::Button> arrow =
+        ui::Button::create(kArrowPicture, kArrowPressedPicture, kArrowDisabledPicture, ui::TextureResType::Plist);
+    if (arrow) arrow->setTouchEnabled(true);
+    return arrow;
+}
+
+void chooseLevel(int level) {
+    screenflow::replaceWith(PreScene::createScene(level), "PreScene");
+}
+
+}  // namespace
+
+RefPtr<Scene> LevelSelectScene::createScene() {
+    RefPtr<Scene> scene = Scene::create();
+    if (!scene) return nullptr;
+    if (RefPtr<GameScene> demo = GameScene::create(0)) scene->addChild(demo.get());
+    if (RefPtr<LayerColor> dim = LayerColor::create(Color4B{25, 25, 25, 100})) scene->addChild(dim.get());
+    if (RefPtr<LevelSelectScene> layer = create()) scene->addChild(layer.get());
+    return scene;
+}
+
+RefPtr<LevelSelectScene> LevelSelectScene::create() {
+    RefPtr<LevelSelectScene> layer(new LevelSelectScene());
+    return layer->init() ? layer : nullptr;
+}
+
+int LevelSelectScene::firstPageFor(int reachLevel) {
+    // A store edited by hand may hold any number; the pages stay in range.
+    return std::clamp((reachLevel - 1) / kLevelsPerPage, 0, kPageCount - 1);
+}
+
+bool LevelSelectScene::init() {
+    if (!Layer::init()) return false;
+    RefPtr<ui::PageView> view = ui::PageView::create();
+    if (!view) return false;
+    pageView = view.get();
+    pageView->setSwallowTouches(false);
+    pageView->setContentSize(kDesignSize);
+    pageView->removeAllPages();
+    pageView->setIndicatorEnabled(true);
+    pageView->setIndicatorSelectedIndexColor(kSelectedPageColour);
+
+    DataStub* data = DataStub::getInstance();
+    data->initReachLevelNum();
+    const int reach = data->reachLevelNum;
+    const int firstPage = firstPageFor(reach);
+    addPages(reach);
+
+    pageView->setAnchorPoint(Vec2f(0, 0));
+    pageView->setPosition(Vec2f((kDesignSize.width - pageView->getContentSize().width) / 2,
+                                (kDesignSize.height - pageView->getContentSize().height) / 2));
+    addChild(pageView);
+    addReturnButton();
+    pageView->setCurrentPageIndex(firstPage);
+
+    addArrows();
+    pageView->addEventListener([this](Ref*, ui::PageView::EventType type) {
+        if (type == ui::PageView::EventType::TURNING) updateArrows(pageView->getCurrentPageIndex());
+    });
+    updateArrows(firstPage);
+
+    data->logScreen("LevelSelectScene");
+    return true;
+}
+
+void LevelSelectScene::addPages(int reachLevel) {
+    const float cellWidth = kDesignSize.width / 6;
+    const float cellHeight = kDesignSize.height / 3;
+    for (int p = 0; p < kPageCount; ++p) {
+        RefPtr<ui::Panel> page = ui::Panel::create();
+        page->setContentSize(kDesignSize);
+        for (int c = 1; c <= 5; ++c) {
+            for (int r = 1; r <= 2; ++r) {
+                const int level = p * kLevelsPerPage + c + (r == 2 ? 5 : 0);
+                LevelItem item = LevelItem::make(level, reachLevel, chooseLevel);
+                if (!item.node) continue;
+                item.node->setPosition(Vec2f(float(c) * cellWidth, kDesignSize.height - float(r) * cellHeight));
+                page->addChild(item.node.get());
+            }
+        }
+        pageView->addPage(page.get());
+    }
+}
+
+void LevelSelectScene::addReturnButton() {
+    RefPtr<ui::Button> button = ui::Button::create(kReturnPicture, kReturnPressedPicture, kReturnPressedPicture,
+                                                   ui::TextureResType::Plist);
+    if (!button) return;
+    button->setTouchEnabled(true);
+    button->setAnchorPoint(Vec2f(0, 1));
+    button->setPosition(VisibleRect::leftTop() + kReturnOffset);
+    button->setSwallowTouches(true);
+    button->addTouchEventListener([this](Ref*, ui::Widget::TouchEventType type) {
+        if (type == ui::Widget::TouchEventType::ENDED) goBack();
+    });
+    addChild(button.get());
+    returnBtn_ = button.get();
+}
+
+void LevelSelectScene::addArrows() {
+    RefPtr<ui::Button> previous = arrowButton();
+    RefPtr<ui::Button> next = arrowButton();
+    if (!previous || !next) return;
+    previous->setAnchorPoint(Vec2f(0, 0.5f));
+    previous->setPosition(VisibleRect::left() + Vec2f(kEdgeMargin, 0));
+    // The next arrow is the previous one mirrored.
+    next->setScaleX(-1);
+    next->setAnchorPoint(Vec2f(1, 0.5f));
+    const Vec2f right = VisibleRect::right();
+    next->setPosition(Vec2f(right.x - (next->getContentSize().width + kEdgeMargin), right.y));
+    addChild(previous.get());
+    addChild(next.get());
+    previousArrow_ = previous.get();
+    nextArrow_ = next.get();
+    previousArrow_->setEnabled(false);
+
+    previousArrow_->addTouchEventListener([this](Ref*, ui::Widget::TouchEventType type) {
+        if (type == ui::Widget::TouchEventType::ENDED) turnBy(-1);
+    });
+    nextArrow_->addTouchEventListener([this](Ref*, ui::Widget::TouchEventType type) {
+        if (type == ui::Widget::TouchEventType::ENDED) turnBy(1);
+    });
+}
+
+void LevelSelectScene::turnBy(int step) {
+    const int target = std::clamp(pageView->getCurrentPageIndex() + step, 0, kPageCount - 1);
+    pageView->scrollToPage(target);
+    // The arrows show the target's state at once, not when the scroll ends.
+    updateArrows(target);
+}
+
+void LevelSelectScene::updateArrows(int page) {
+    if (!previousArrow_ || !nextArrow_) return;
+    previousArrow_->setEnabled(page != 0);
+    nextArrow_->setEnabled(page != kPageCount - 1);
+}
+
+void LevelSelectScene::goBack() {
+    DataStub::getInstance()->playSound("Button");
+    screenflow::replaceWith(BeginScene::createScene(), "BeginScene");
+}

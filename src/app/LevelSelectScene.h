@@ -1,0 +1,58 @@
+// The level selection: the 70 levels as seven pages of ten over the dimmed
+// demo level. Levels up to the highest reached one open their intro; the
+// others are locked. Each level shows which of its three gems were ever found.
+// Unlock state and gem marks are read once, when the screen is built.
+#pragma once
+
+#include "app/TraceNamed.h"
+#include "engine/Layer.h"
+#include "engine/Ref.h"
+
+namespace engine {
+class Scene;
+namespace ui {
+class Button;
+class PageView;
+}  // namespace ui
+}  // namespace engine
+
+class LevelSelectScene : public engine::Layer, public TraceNamed {
+public:
+    static constexpr int kPageCount = 7;
+    static constexpr int kLevelsPerPage = 10;
+
+    // The demo level, a dimming layer and the selection, bottom to top.
+    static engine::RefPtr<engine::Scene> createScene();
+    static engine::RefPtr<LevelSelectScene> create();
+
+    bool init() override;
+    const char* traceName() const override { return "LevelSelectScene"; }
+
+    // Back to the title, with the button sound.
+    void goBack();
+
+    // The page shown first for a highest reached level.
+    static int firstPageFor(int reachLevel);
+
+    engine::ui::PageView* pageView = nullptr;   // a child
+
+    // --- what tests and the trace read ------------------------------------
+    engine::ui::Button* getReturnButton() const { return returnBtn_; }
+    engine::ui::Button* getPreviousArrow() const { return previousArrow_; }
+    engine::ui::Button* getNextArrow() const { return nextArrow_; }
+
+protected:
+    LevelSelectScene() = default;
+
+private:
+    void addPages(int reachLevel);
+    void addReturnButton();
+    void addArrows();
+    void turnBy(int step);
+    // Both arrows enabled, except the one that would leave the pages.
+    void updateArrows(int page);
+
+    engine::ui::Button* returnBtn_ = nullptr;   // children
+    engine::ui::Button* previousArrow_ = nullptr;
+    engine::ui::Button* nextArrow_ = nullptr;
+};

@@ -1,0 +1,95 @@
+#include "app/PreScene.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/LevelSelectScene.h"
+#include "app/ScreenFlow.h"
+#include "data/DataStub.h"
+#include "data/PatchToString.h"
+#include "engine/LayerColor.h"
+#include "engine/Scene.h"
+#include "engine/VisibleRect.h"
+#include "engine/ui/Text.h"
+#include "play/GameScene.h"
+
+using namespace engine;
+
+namespace {
+
+const char* const kLayoutFile = "node/PreNode.csb";
+
+ui::Text* textPart(Node* root, const char* name) {
+    if (!root) return nullptr;
+    auto* text = dynamic_cast<ui::Text*>(root->getChildByName(name));
+    if (!text) std::fprintf(stderr, "brolt: %s has no text \"%s\"\n", kLayoutFile, name);
+    return text;
+}
+
+}  // namespace
+
+RefPtr<PreScene> PreScene::create() {
+    RefPtr<PreScene> layer(new PreScene());
+    return layer->init() ? layer : nullptr;
+}
+
+RefPtr<Scene> PreScene::createScene(int level) {
+    DataStub::getInstance()->cacheBg(level);
+    RefPtr<Scene> scene = Scene::create();
+    if (!scene) return nullptr;
+    if (RefPtr<LayerColor> backdrop = LayerColor::create(Color4B{25, 25, 25, 255})) scene->addChild(backdrop.get());
+    RefPtr<PreScene> layer = create();
+    if (!layer) return scene;
+    layer->showLevel(level);
+    layer->startCountdown([level] {
+        if (screenflow::replaceWith(GameScene::createScene(level), "GameScene")) return;
+        // The level could not be built (its file said why); the player is not
+        // left on the intro for ever.
+        screenflow::replaceWith(LevelSelectScene::createScene(), "LevelSelectScene");
+    });
+    scene->addChild(layer.get());
+    return scene;
+}
+
+void PreScene::retryScene() {
+    DataStub* data = DataStub::getInstance();
+    data->initCurrentLevelNum();
+    RefPtr<Scene> scene = Scene::create();
+    RefPtr<PreScene> layer = create();
+    if (!scene || !layer) return;
+    layer->showLevel(data->currentLevelNum);
+    layer->startCountdown([] { GameScene::retryScene(); });
+    scene->addChild(layer.get());
+    screenflow::replaceWith(scene, "PreScene");
+}
+
+bool PreScene::init() {
+    if (!Layer::init()) return false;
+    DataStub* data = DataStub::getInstance();
+    // Without its layout the intro still leads on to the level.
+    RefPtr<Node> root = data->cssCreateNode(kLayoutFile);
+    if (root) {
+        root->setPosition(VisibleRect::center());
+        addChild(root.get());
+    }
+
+    // A level never starts without lives.
+    data->initBloodNum();
+    if (data->bloodNum < 1) data->setBloodNum(std::clamp(data->startBloodNum, 0, data->maxBloodNum));
+
+    data->musicStop();
+    lifeTxt = textPart(root.get(), "lifeTxt");
+    levelTxt = textPart(root.get(), "levelTxt");
+    data->logScreen("PreScene");
+    return true;
+}
+
+void PreScene::showLevel(int level) {
+    levelNum = level;
+    if (levelTxt) levelTxt->setString(patch::to_string(level));
+}
+
+void PreScene::startCountdown(std::function<void()> then) {
+    // Held back until the intro is on screen; it cannot be interrupted.
+    scheduleOnce([then](float) { then(); }, kShowSeconds, "intro");
+}

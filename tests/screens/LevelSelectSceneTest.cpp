@@ -1,0 +1,233 @@
+// The level selection: its scene, the cells (locked, gem marks, the pulsing
+// reached level, their places), the first page shown, the arrows' states, a
+// chosen level and the return button.
+#include "ScreensTestKit.h"
+
+#include "app/BeginScene.h"
+#include "app/LevelSelectScene.h"
+#include "app/PreScene.h"
+#include "engine/LayerColor.h"
+#include "engine/ui/PageView.h"
+#include "engine/ui/Text.h"
+#include "play/GameScene.h"
+
+namespace screenstest {
+namespace {
+
+class LevelSelectSceneTest : public ScreensTest {
+protected:
+    // The store as a run left it (or as someone edited it), read afresh.
+    LevelSelectScene* openWithReach(int reach) {
+        store()->setBoolForKey("reach_level_num_has_key", true);
+        store()->setIntegerForKey("reach_level_num", reach);
+        DataStub::resetInstanceForTests();
+        data = DataStub::getInstance();
+        start(LevelSelectScene::createScene());
+        return screen<LevelSelectScene>();
+    }
+
+    // The "levelBtn" of the cell showing level, searched on every page.
+    static ui::Button* levelButton(LevelSelectScene* s, int level) {
+        const int page = (level - 1) / 10;
+        Widget* container = s->pageView->getPage(page);
+        if (!container) return nullptr;
+        for (const auto& item : container->getChildren()) {
+            auto* button = item->getChildByName<ui::Button>("levelBtn");
+            auto* text = button ? button->getChildByName<ui::Text>("levelTxt") : nullptr;
+            if (text && text->getString() == std::to_string(level)) return button;
+        }
+        return nullptr;
+    }
+    static Node* part(ui::Button* button, const char* name) { return button ? button->getChildByName(name) : nullptr; }
+    using Widget = ui::Widget;
+};
+
+TEST_F(LevelSelectSceneTest, SceneHoldsTheDemoLevelTheDimmerAndTheSelection) {
+    start(LevelSelectScene::createScene());
+    const auto& children = running()->getChildren();
+    ASSERT_EQ(children.size(), 3u);
+    auto* demo = dynamic_cast<GameScene*>(children[0].get());
+    ASSERT_NE(demo, nullptr);
+    EXPECT_EQ(demo->getLevelNum(), 0);
+    auto* dim = dynamic_cast<LayerColor*>(children[1].get());
+    ASSERT_NE(dim, nullptr);
+    EXPECT_EQ(dim->getOpacity(), 100);
+    auto* s = dynamic_cast<LevelSelectScene*>(children[2].get());
+    ASSERT_NE(s, nullptr);
+    ASSERT_NE(s->pageView, nullptr);
+    EXPECT_EQ(s->pageView->getPageCount(), 7u);
+    EXPECT_EQ(s->pageView->getContentSize(), (SizeF{1136, 640}));
+    EXPECT_EQ(s->pageView->getPosition(), Vec2f(0, 0));
+    EXPECT_TRUE(s->pageView->isIndicatorEnabled());
+    EXPECT_EQ(s->pageView->getIndicatorSelectedIndexColor(), (Color3B{255, 211, 68}));
+    EXPECT_FALSE(s->pageView->isSwallowTouches());
+    EXPECT_TRUE(contains(takeNotes(), "screen:LevelSelectScene"));
+    for (int level = 1; level <= 70; ++level) EXPECT_NE(levelButton(s, level), nullptr) << level;
+}
+
+TEST_F(LevelSelectSceneTest, CellsSitInTwoRowsOfFive) {
+    LevelSelectScene* s = openWithReach(1);
+    struct Case {
+        int level;
+        float x, y;
+    };
+    const float w = 1136.0f / 6, h = 640.0f / 3;
+    for (const Case& c : {Case{1, w, 640 - h}, Case{5, 5 * w, 640 - h}, Case{6, w, 640 - 2 * h},
+                          Case{10, 5 * w, 640 - 2 * h}, Case{63, 3 * w, 640 - h}, Case{70, 5 * w, 640 - 2 * h}}) {
+        ui::Button* b = levelButton(s, c.level);
+        ASSERT_NE(b, nullptr) << c.level;
+        EXPECT_FLOAT_EQ(b->getParent()->getPositionX(), c.x) << c.level;
+        EXPECT_FLOAT_EQ(b->getParent()->getPositionY(), c.y) << c.level;
+        EXPECT_FALSE(b->isSwallowTouches()) << c.level;
+    }
+}
+
+// The first page, the pulsing level and the arrows follow the reached level;
+// a number out of range in the store keeps to the pages.
+TEST_F(LevelSelectSceneTest, FirstPageAndArrowsFollowTheReachedLevel) {
+    struct Case {
+        int reach;
+        int page;
+        int pulsing;   // 0: none
+        bool previousEnabled, nextEnabled;
+    };
+    const Case cases[] = {
+        {1, 0, 1, false, true},   {10, 0, 10, false, true}, {11, 1, 11, true, true},
+        {35, 3, 35, true, true},  {61, 6, 61, true, false}, {70, 6, 70, true, false},
+        {0, 0, 0, false, true},   {500, 6, 0, true, false},
+    };
+    for (const Case& c : cases) {
+        Director::getInstance()->resetForTests();
+        LevelSelectScene* s = openWithReach(c.reach);
+        ASSERT_NE(s, nullptr) << c.reach;
+        EXPECT_EQ(s->pageView->getCurrentPageIndex(), c.page) << c.reach;
+        EXPECT_EQ(s->getPreviousArrow()->isEnabled(), c.previousEnabled) << c.reach;
+        EXPECT_EQ(s->getNextArrow()->isEnabled(), c.nextEnabled) << c.reach;
+        for (int level = 1; level <= 70; ++level) {
+            ui::Button* b = levelButton(s, level);
+            const bool pulses = b->getNumberOfRunningActions() > 0;
+            EXPECT_EQ(pulses, level == c.pulsing) << "reach " << c.reach << " level " << level;
+        }
+    }
+}
+
+TEST_F(LevelSelectSceneTest, LevelsAboveTheReachedOneAreLockedWithoutGemBlanks) {
+    LevelSelectScene* s = openWithReach(4);
+    for (int level : {1, 3, 4, 5, 10, 11, 70}) {
+        ui::Button* b = levelButton(s, level);
+        const bool locked = level > 4;
+        EXPECT_EQ(b->isEnabled(), !locked) << level;
+        for (const char* blank : {"gemBlank1Sp", "gemBlank2Sp", "gemBlank3Sp"})
+            EXPECT_EQ(part(b, blank)->isVisible(), !locked) << level << " " << blank;
+    }
+}
+
+TEST_F(LevelSelectSceneTest, GemMarksShowTheStoredGemsOnly) {
+    data->setGemPicked(2, 1);
+    data->setGemPicked(2, 3);
+    data->setGemPicked(3, 2);
+    data->levelGemFound = {true, true, true};   // found in a run not yet completed: not shown
+    LevelSelectScene* s = openWithReach(5);
+    struct Case {
+        int level;
+        bool gem1, gem2, gem3;
+    };
+    for (const Case& c : {Case{1, false, false, false}, Case{2, true, false, true}, Case{3, false, true, false}}) {
+        ui::Button* b = levelButton(s, c.level);
+        EXPECT_EQ(part(b, "gem1Sp")->isVisible(), c.gem1) << c.level;
+        EXPECT_EQ(part(b, "gem2Sp")->isVisible(), c.gem2) << c.level;
+        EXPECT_EQ(part(b, "gem3Sp")->isVisible(), c.gem3) << c.level;
+    }
+}
+
+TEST_F(LevelSelectSceneTest, ArrowsTurnThePagesAndShowTheTargetAtOnce) {
+    LevelSelectScene* s = openWithReach(70);
+    ui::Button* previous = s->getPreviousArrow();
+    ui::Button* next = s->getNextArrow();
+    // The arrows sit at the edges, the next one mirrored.
+    EXPECT_EQ(previous->getAnchorPoint(), Vec2f(0, 0.5f));
+    EXPECT_FLOAT_EQ(previous->getPositionX(), 20);
+    EXPECT_FLOAT_EQ(next->getScaleX(), -1);
+    EXPECT_FLOAT_EQ(next->getPositionX(), 1136 - (next->getContentSize().width + 20));
+    EXPECT_FLOAT_EQ(next->getPositionY(), 320);
+
+    takeSounds();
+    for (int page = 5; page >= 0; --page) {
+        tap(previous);
+        EXPECT_EQ(previous->isEnabled(), page != 0) << page;   // before the scroll is over
+        EXPECT_TRUE(next->isEnabled()) << page;
+        runFrames(30);
+        EXPECT_EQ(s->pageView->getCurrentPageIndex(), page);
+    }
+    tap(previous);   // disabled on the first page
+    runFrames(30);
+    EXPECT_EQ(s->pageView->getCurrentPageIndex(), 0);
+    tap(next);
+    EXPECT_TRUE(previous->isEnabled());
+    runFrames(30);
+    EXPECT_EQ(s->pageView->getCurrentPageIndex(), 1);
+    EXPECT_TRUE(takeSounds().empty());   // the arrows make no button sound
+}
+
+TEST_F(LevelSelectSceneTest, DraggingToThePageEndsUpdatesTheArrows) {
+    LevelSelectScene* s = openWithReach(15);   // page 1
+    ASSERT_EQ(s->pageView->getCurrentPageIndex(), 1);
+    // A quick swipe to the right brings page 0.
+    const int id = 77;
+    events()->handleTouchBegan(id, Vec2f(400, 320));
+    for (int i = 1; i <= 5; ++i) {
+        runFrames(1);
+        events()->handleTouchMoved(id, Vec2f(400 + 60.0f * float(i), 320));
+    }
+    events()->handleTouchEnded(id, Vec2f(700, 320));
+    runFrames(40);
+    EXPECT_EQ(s->pageView->getCurrentPageIndex(), 0);
+    EXPECT_FALSE(s->getPreviousArrow()->isEnabled());
+    EXPECT_TRUE(s->getNextArrow()->isEnabled());
+    EXPECT_TRUE(notesStartingWith(takeNotes(), "scene:").empty());   // a drag chooses no level
+}
+
+TEST_F(LevelSelectSceneTest, AnUnlockedLevelOpensItsIntro) {
+    LevelSelectScene* s = openWithReach(13);
+    takeNotes();
+    takeSounds();
+    tap(levelButton(s, 13));
+    EXPECT_EQ(takeSounds(), std::vector<std::string>{"Button"});
+    EXPECT_TRUE(contains(takeNotes(), "scene:PreScene"));
+    settle();
+    PreScene* intro = screen<PreScene>();
+    ASSERT_NE(intro, nullptr);
+    EXPECT_EQ(intro->levelNum, 13);
+    ASSERT_NE(intro->levelTxt, nullptr);
+    EXPECT_EQ(intro->levelTxt->getString(), "13");
+}
+
+TEST_F(LevelSelectSceneTest, ALockedLevelDoesNothing) {
+    LevelSelectScene* s = openWithReach(3);
+    takeNotes();
+    takeSounds();
+    tap(levelButton(s, 4));
+    tap(levelButton(s, 10));
+    settle();
+    EXPECT_TRUE(takeSounds().empty());
+    EXPECT_TRUE(notesStartingWith(takeNotes(), "scene:").empty());
+    EXPECT_EQ(screen<LevelSelectScene>(), s);
+}
+
+TEST_F(LevelSelectSceneTest, ReturnButtonGoesBackToTheTitle) {
+    LevelSelectScene* s = openWithReach(1);
+    ui::Button* back = s->getReturnButton();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->getAnchorPoint(), Vec2f(0, 1));
+    EXPECT_EQ(back->getPosition(), Vec2f(30, 610));
+    takeNotes();
+    takeSounds();
+    tap(back);
+    EXPECT_EQ(takeSounds(), std::vector<std::string>{"Button"});
+    EXPECT_TRUE(contains(takeNotes(), "scene:BeginScene"));
+    settle();
+    EXPECT_NE(screen<BeginScene>(), nullptr);
+}
+
+}  // namespace
+}  // namespace screenstest
