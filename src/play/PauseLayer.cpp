@@ -1,0 +1,79 @@
+#include "play/PauseLayer.h"
+
+#include <cstdio>
+
+#include "app/LevelSelectScene.h"
+#include "app/PreScene.h"
+#include "app/ScreenFlow.h"
+#include "data/DataStub.h"
+#include "engine/Scene.h"
+#include "engine/VisibleRect.h"
+
+using namespace engine;
+
+namespace {
+const char* const kLayoutFile = "node/PauseNode.csb";
+
+Node* part(Node* root, const std::string& name) {
+    Node* node = root ? root->getChildByName(name) : nullptr;
+    if (!node) std::fprintf(stderr, "brolt: %s has no child \"%s\"\n", kLayoutFile, name.c_str());
+    return node;
+}
+}  // namespace
+
+RefPtr<PauseLayer> PauseLayer::create() {
+    RefPtr<PauseLayer> layer = makeRef<PauseLayer>();
+    return layer->init() ? layer : nullptr;
+}
+
+bool PauseLayer::init() {
+    if (!TransLayer::init()) return false;
+    DataStub* data = DataStub::getInstance();
+    RefPtr<Node> node = data->cssCreateNode(kLayoutFile);
+    if (!node) return false;
+    node->setPosition(VisibleRect::center());
+    addChild(node.get());
+    Node* audioNode = part(node.get(), "audioNode");
+
+    data->addBtnEvent(part(node.get(), "resumeBtn"), [this] {
+        removeFromParent();   // the layer may be gone after this line
+        DataStub::getInstance()->gameResume();
+    });
+    data->addBtnEvent(part(node.get(), "retryBtn"), [] { PreScene::retryScene(); });
+    data->addBtnEvent(part(node.get(), "levelsBtn"), [] {
+        DataStub::getInstance()->removeAllBgCache();
+        screenflow::replaceWith(LevelSelectScene::createScene(), "LevelSelectScene");
+    });
+    data->addBtnEvent(part(audioNode, "soundBtn"), [this] {
+        DataStub* d = DataStub::getInstance();
+        d->initPlaySound();
+        d->setPlaySound(!d->playSoundOn);
+        initPlaySoundBtn();
+    });
+    data->addBtnEvent(part(audioNode, "musicBtn"), [this] {
+        DataStub* d = DataStub::getInstance();
+        d->initPlayMusic();
+        d->setPlayMusic(!d->playMusicOn);
+        initPlayMusicBtn();
+    });
+
+    musicDisableSp = part(audioNode, "musicDisableSp");
+    soundDisableSp = part(audioNode, "soundDisableSp");
+    initPlaySoundBtn();
+    initPlayMusicBtn();
+    data->logScreen("PauseLayer");
+    return true;
+}
+
+void PauseLayer::initPlaySoundBtn() {
+    DataStub* data = DataStub::getInstance();
+    data->initPlaySound();
+    if (soundDisableSp) soundDisableSp->setVisible(!data->playSoundOn);
+}
+
+void PauseLayer::initPlayMusicBtn() {
+    DataStub* data = DataStub::getInstance();
+    data->initPlayMusic();
+    if (musicDisableSp) musicDisableSp->setVisible(!data->playMusicOn);
+    if (!data->playMusicOn) data->musicStop();
+}

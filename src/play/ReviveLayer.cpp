@@ -1,0 +1,90 @@
+#include "play/ReviveLayer.h"
+
+#include <cstdio>
+
+#include "data/DataStub.h"
+#include "data/PatchToString.h"
+#include "engine/VisibleRect.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+
+using namespace engine;
+
+namespace {
+const char* const kLayoutFile = "node/ReviveNode.csb";
+
+template <class T>
+T* part(Node* root, const std::string& name) {
+    Node* node = root ? root->getChildByName(name) : nullptr;
+    T* typed = dynamic_cast<T*>(node);
+    if (!node)
+        std::fprintf(stderr, "brolt: %s has no child \"%s\"\n", kLayoutFile, name.c_str());
+    else if (!typed)
+        std::fprintf(stderr, "brolt: %s: child \"%s\" is not of the kind the revive overlay needs\n", kLayoutFile,
+                     name.c_str());
+    return typed;
+}
+
+void hide(Node* node) {
+    if (node) node->setVisible(false);
+}
+}  // namespace
+
+RefPtr<ReviveLayer> ReviveLayer::create(int seconds) {
+    RefPtr<ReviveLayer> layer = makeRef<ReviveLayer>();
+    layer->countdown = seconds;
+    return layer->init() ? layer : nullptr;
+}
+
+bool ReviveLayer::init() {
+    if (!TransLayer::init()) return false;
+    DataStub* data = DataStub::getInstance();
+    RefPtr<Node> node = data->cssCreateNode(kLayoutFile);
+    if (!node) return false;
+    addChild(node.get());
+
+    data->addBtnEvent(node.get(), "closeBtn", [this] { turnIntoFailed(); });
+
+    timeTxt = part<ui::Text>(node.get(), "timeTxt");
+    Node* gemBarNode = part<Node>(node.get(), "gemBarNode");
+    videoBtn = part<ui::Button>(node.get(), "videoBtn");
+    videoMiddleBtn = part<ui::Button>(node.get(), "videoMiddleBtn");
+    gemBtn = part<ui::Button>(node.get(), "gemBtn");
+    gemNumTxt = part<ui::Text>(gemBtn, "gemNumText");
+    gemMiddleBtn = part<ui::Button>(node.get(), "gemMiddleBtn");
+    gemMiddleNumTxt = part<ui::Text>(gemMiddleBtn, "gemNumText");
+    Node* bgHeadImage = part<Node>(node.get(), "bgHeadImage");
+    const std::string cost = patch::to_string(data->reviveGemCost);
+    if (gemNumTxt) gemNumTxt->setString(cost);
+    if (gemMiddleNumTxt) gemMiddleNumTxt->setString(cost);
+    hide(bgHeadImage);
+    hide(gemBarNode);
+
+    // Without a video the buttons keep their layout look and do nothing: the
+    // gem buttons have no action of their own.
+    if (data->ifRewardVideoReady()) {
+        hide(videoBtn);
+        hide(gemBtn);
+        hide(gemMiddleBtn);
+        if (videoMiddleBtn) {
+            videoMiddleBtn->setVisible(true);
+            data->addBtnEvent(videoMiddleBtn, [] { DataStub::getInstance()->showRewardVideo(); });
+        }
+    }
+
+    node->setPosition(VisibleRect::center());
+    schedule([this](float dt) { updateTime(dt); }, 1.0f, "updateTime");
+    return true;
+}
+
+void ReviveLayer::updateTime(float) {
+    --countdown;
+    if (countdown >= 0 && timeTxt) timeTxt->setString(patch::to_string(countdown));
+    if (countdown < 1) turnIntoFailed();
+}
+
+void ReviveLayer::turnIntoFailed() {
+    RefPtr<ReviveLayer> keep(this);
+    DataStub::getInstance()->showStage(kStageFailed);
+    removeFromParent();   // also ends the countdown
+}

@@ -1,0 +1,165 @@
+// Shared set-up of the overlay tests: an empty store in a temp folder, the
+// shipped content on the search paths, a fresh DataStub, a running scene, a
+// recorder of the sound effects asked for, the frame trace, an ads kit whose
+// answers the test chooses, and taps on named buttons.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "data/DataStub.h"
+#include "data/TraceNotes.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/Events.h"
+#include "engine/FileUtils.h"
+#include "engine/Scene.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
+#include "engine/UserDefault.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/ui/Widget.h"
+#include "services/AdsKit.h"
+#include "services/UrlOpener.h"
+
+namespace overlaytest {
+
+using namespace engine;
+
+// An ads kit for tests: answers "ready" as told and records what it was asked.
+class ScriptedAdsKit : public AdsKit {
+public:
+    bool videoReady = false;
+    bool interstitialLoaded = false;
+    std::vector<std::string> calls;
+
+    bool isRewardVideoReady(const std::string& zone) override {
+        calls.push_back("ready?" + zone);
+        return videoReady;
+    }
+    void showRewardVideo(const std::string& zone) override { calls.push_back("video:" + zone); }
+    bool isInterstitialAvailable(const std::string& placement) override {
+        calls.push_back("available?" + placement);
+        return interstitialLoaded;
+    }
+    void cacheInterstitial(const std::string& placement) override { calls.push_back("cache:" + placement); }
+    void showInterstitial(const std::string& placement) override { calls.push_back("show:" + placement); }
+};
+
+inline bool contains(const std::vector<std::string>& list, const std::string& what) {
+    return std::find(list.begin(), list.end(), what) != list.end();
+}
+
+inline int count(const std::vector<std::string>& list, const std::string& what) {
+    return int(std::count(list.begin(), list.end(), what));
+}
+
+// Notes that start with prefix.
+inline std::vector<std::string> withPrefix(const std::vector<std::string>& list, const std::string& prefix) {
+    std::vector<std::string> out;
+    for (const auto& s : list)
+        if (s.rfind(prefix, 0) == 0) out.push_back(s);
+    return out;
+}
+
+class OverlayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        if (!std::filesystem::exists(contentDir() + "/node/StageNode.csb"))
+            GTEST_SKIP() << "the content is not built (cmake --build BUILD --target content)";
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string("brolt-overlays-") + info->test_suite_name() + "-" + info->name();
+        for (char& c : name)
+            if (c == '/') c = '_';
+        dir_ = std::filesystem::temp_directory_path() / name;
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+
+        Director::getInstance()->resetForTests();
+        AudioEngine::end();
+        UserDefault::getInstance()->close();
+        ASSERT_TRUE(UserDefault::getInstance()->open((dir_ / "store.sqlite").string()));
+        FileUtils::getInstance()->setWritablePath(dir_.string() + "/");
+        FileUtils::getInstance()->setSearchPaths({contentDir()});
+        DataStub::resetInstanceForTests();
+        data = DataStub::getInstance();
+        auto kit = std::make_unique<ScriptedAdsKit>();
+        ads = kit.get();
+        AdsKit::set(std::move(kit));
+        UrlOpener::setHandler([this](const std::string& url) { openedUrls.push_back(url); });
+
+        scene = Scene::create();
+        Director::getInstance()->runWithScene(scene.get());
+        events()->addCustomEventListener("MSG_PLAY_SOUND", [this](EventCustom* e) {
+            sounds.push_back(*static_cast<std::string*>(e->getUserData()));
+        });
+        trace::setEnabled(true);
+        trace::take();
+    }
+
+    void TearDown() override {
+        trace::setEnabled(false);
+        trace::take();
+        Director::getInstance()->resetForTests();
+        AudioEngine::end();
+        DataStub::resetInstanceForTests();
+        AdsKit::set(nullptr);
+        UrlOpener::setHandler(nullptr);
+        scene.reset();
+        UserDefault::getInstance()->close();
+        FileUtils::getInstance()->setSearchPaths({});
+        std::filesystem::remove_all(dir_);
+    }
+
+    static std::string contentDir() { return std::string(BROLT_BINARY_DIR) + "/res"; }
+    static EventDispatcher* events() { return Director::getInstance()->getEventDispatcher(); }
+    static UserDefault* store() { return UserDefault::getInstance(); }
+
+    static void runFrames(int n) {
+        for (int i = 0; i < n; ++i) Director::getInstance()->mainLoopStep();
+    }
+    static void runSeconds(double s) { runFrames(int(s * 60.0 + 0.5)); }
+
+    // A finger down and up again on the middle of node (design units).
+    void tap(Node* node) {
+        ASSERT_NE(node, nullptr);
+        const SizeF s = node->getContentSize();
+        tapAt(node->convertToWorldSpace(Vec2f(s.width * 0.5f, s.height * 0.5f)));
+    }
+    void tapAt(Vec2f p) {
+        events()->handleTouchBegan(nextTouch_, p);
+        events()->handleTouchEnded(nextTouch_, p);
+        ++nextTouch_;
+    }
+
+    static Node* find(Node* root, const std::string& name) { return root ? root->findDescendantByName(name) : nullptr; }
+
+    std::vector<std::string> takeSounds() {
+        std::vector<std::string> s;
+        s.swap(sounds);
+        return s;
+    }
+    static std::vector<std::string> takeNotes() { return trace::take(); }
+
+    // The running scene's child with the tag the death overlays carry.
+    static Node* deathOverlay() { return Director::getInstance()->getRunningScene()->getChildByTag(1); }
+
+    std::filesystem::path dir_;
+    DataStub* data = nullptr;
+    ScriptedAdsKit* ads = nullptr;
+    RefPtr<Scene> scene;
+    std::vector<std::string> sounds;
+    std::vector<std::string> openedUrls;
+
+private:
+    int nextTouch_ = 1;
+};
+
+}  // namespace overlaytest
