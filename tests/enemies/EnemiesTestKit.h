@@ -1,0 +1,296 @@
+// Shared set-up of the enemy tests: an empty store in a temp folder that is
+// first on the search paths, the generated content behind it (the real
+// armatures, sheets, layouts and sounds), the enemy spawners registered, and
+// small levels drawn as text and written in the stored level form, so that
+// they are built exactly as a shipped level is. A test either builds the
+// level's world alone and steps the actors itself, or runs the real play
+// scene frame by frame.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "actors/Character.h"
+#include "actors/EnemySpawners.h"
+#include "actors/Player.h"
+#include "data/DataStub.h"
+#include "data/LevelCode.h"
+#include "data/Settings.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/Events.h"
+#include "engine/FileUtils.h"
+#include "engine/Image.h"
+#include "engine/LayerColor.h"
+#include "engine/Renderer.h"
+#include "engine/Scene.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
+#include "engine/TextureKey.h"
+#include "engine/UserDefault.h"
+#include "engine/armature/Armature.h"
+#include "engine/audio/AudioEngine.h"
+#include "platform/OffscreenRenderDevice.h"
+#include "play/GameScene.h"
+#include "world/SpInfo.h"
+#include "world/SpawnRegistry.h"
+#include "world/TileMapLayer.h"
+
+namespace enemytest {
+
+using namespace engine;
+
+// One character a cell; the GIDs are those of the shipped tile table.
+inline uint32_t gidOf(char c) {
+    static const std::map<char, uint32_t> legend = {
+        {'.', 0},   {'=', 1},   {'#', 13},  {'@', 45},  {'p', 59},  {'n', 121}, {'a', 123},
+        {'A', 131}, {'^', 124}, {'|', 44},  {'u', 128}, {'T', 130}, {'Z', 119},
+    };
+    auto it = legend.find(c);
+    EXPECT_NE(it, legend.end()) << "no GID for '" << c << "'";
+    return it == legend.end() ? 0 : it->second;
+}
+
+// A level source as the editor saves it (the level files keep the editor's
+// tileset path; loading puts the shipped tileset in its place).
+inline std::string levelSource(const std::vector<std::string>& items) {
+    const size_t width = items.empty() ? 0 : items[0].size();
+    const size_t height = items.size();
+    auto csv = [&](bool empty) {
+        std::ostringstream s;
+        for (size_t r = 0; r < height; ++r) {
+            EXPECT_EQ(items[r].size(), width) << "row " << r;
+            for (size_t c = 0; c < width; ++c) {
+                s << (empty ? 0 : gidOf(c < items[r].size() ? items[r][c] : '.'));
+                if (r + 1 < height || c + 1 < width) s << ",";
+            }
+            s << "\n";
+        }
+        return s.str();
+    };
+    std::ostringstream s;
+    s << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      << "<map version=\"1.10\" orientation=\"orthogonal\" renderorder=\"right-down\" width=\"" << width
+      << "\" height=\"" << height << "\" tilewidth=\"52\" tileheight=\"52\" infinite=\"0\">\n"
+      << " <tileset firstgid=\"1\" name=\"map_1\" tilewidth=\"52\" tileheight=\"52\" tilecount=\"144\" "
+         "columns=\"12\">\n"
+      << "  <image source=\"../../../../../../../../../../../../../../../../brolt/0/tileset/map_1.png\" "
+         "width=\"720\" height=\"720\"/>\n </tileset>\n"
+      << " <layer name=\"Items\" width=\"" << width << "\" height=\"" << height << "\">\n  <data encoding=\"csv\">\n"
+      << csv(false) << "</data>\n </layer>\n"
+      << " <layer name=\"Info\" width=\"" << width << "\" height=\"" << height << "\">\n  <data encoding=\"csv\">\n"
+      << csv(true) << "</data>\n </layer>\n</map>\n";
+    return s.str();
+}
+
+// The bottom-left corner of a cell in layer coordinates (row 0 at the top).
+inline Vec2f cellCorner(int column, int row, int rows) { return {column * 52.0f, float(rows - 1 - row) * 52.0f}; }
+
+class EnemiesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ASSERT_TRUE(std::filesystem::exists(contentDir() + "/images.plist"))
+            << "the enemy tests need the generated content in " << contentDir() << " (build the content target)";
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string("brolt-enemies-") + info->test_suite_name() + "-" + info->name();
+        for (char& c : name)
+            if (c == '/') c = '_';
+        dir_ = std::filesystem::temp_directory_path() / name;
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_ / "levels");
+
+        Director* director = Director::getInstance();
+        director->resetForTests();
+        director->setAnimationInterval(1.0f / 60);
+        director->setFrameSize({1136, 640});
+        director->setDesignResolutionSize(1136, 640, ResolutionPolicy::NoBorder);
+        AudioEngine::end();
+        UserDefault::getInstance()->close();
+        ASSERT_TRUE(UserDefault::getInstance()->open((dir_ / "store.sqlite").string()));
+        FileUtils::getInstance()->setSearchPaths({dir_.string(), contentDir()});
+        TextureKey::setPart(0, Settings::get().textureKey[0]);
+        DataStub::resetInstanceForTests();
+        data = DataStub::getInstance();
+        data->setTutorialShowed(true);
+        registerEnemySpawners();
+        director->getEventDispatcher()->addCustomEventListener(
+            "MSG_PLAY_SOUND", [this](EventCustom* e) { sounds.push_back(*static_cast<std::string*>(e->getUserData())); });
+    }
+
+    void TearDown() override {
+        game = nullptr;
+        hero = nullptr;
+        Director::getInstance()->resetForTests();
+        scene_.reset();
+        world_.reset();
+        AudioEngine::end();
+        DataStub::resetInstanceForTests();
+        for (SpriteType k = 0; k <= kSpBg; ++k) SpawnRegistry::unregisterSpawner(k);
+        TextureCache::getInstance()->removeAllTextures();
+        UserDefault::getInstance()->close();
+        FileUtils::getInstance()->setSearchPaths({});
+        std::filesystem::remove_all(dir_);
+    }
+
+    static std::string contentDir() { return std::string(BROLT_BINARY_DIR) + "/res"; }
+
+    void writeLevel(int level, const std::vector<std::string>& items) {
+        std::ofstream out(dir_ / "levels" / (std::to_string(level) + ".pvr.ccz"), std::ios::binary);
+        out << LevelCode::encode(levelSource(items));
+    }
+
+    void writeFile(const std::string& relative, const std::string& text) {
+        std::filesystem::create_directories((dir_ / relative).parent_path());
+        std::ofstream out(dir_ / relative, std::ios::binary);
+        out << text;
+    }
+
+    // The level's world alone, in a running scene over a sky, without a play
+    // scene: the test steps the actors and plays the hero's part itself.
+    TileMapLayer* world(const std::vector<std::string>& items) {
+        rows_ = int(items.size());
+        writeLevel(kWorldLevel, items);
+        scene_ = Scene::create();
+        scene_->addChild(LayerColor::create(Color4B{120, 180, 235, 255}, 1136, 640).get(), -1);
+        Director::getInstance()->runWithScene(scene_.get());
+        world_ = TileMapLayer::create(kWorldLevel);
+        EXPECT_TRUE(world_) << "fixture world";
+        if (!world_) return nullptr;
+        scene_->addChild(world_.get());
+        data->tileMapLayer = world_.get();
+        return world_.get();
+    }
+
+    // A hero standing at p in the world (not stepped unless a test does it).
+    Player* addHero(Vec2f p) {
+        RefPtr<Player> h = Player::create();
+        EXPECT_TRUE(h) << "hero";
+        if (!h) return nullptr;
+        h->setPosition(p);
+        world_->addChild(h.get(), 3);
+        data->player = h.get();
+        hero = h.get();
+        return hero;
+    }
+
+    // The real play scene of a level written with writeLevel.
+    GameScene* startLevel(int level) {
+        scene_ = GameScene::createScene(level);
+        if (!scene_) return nullptr;
+        Director::getInstance()->runWithScene(scene_.get());
+        game = GameScene::inScene(scene_.get());
+        hero = game ? game->getHero() : nullptr;
+        return game;
+    }
+
+    Vec2f corner(int column, int row) const { return cellCorner(column, row, rows_); }
+
+    // The first character of class T among the shared list.
+    template <class T>
+    T* first() const {
+        for (const auto& c : data->cachedCharacters)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> all() const {
+        std::vector<T*> out;
+        for (const auto& c : data->cachedCharacters)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+
+    // The box the frame update keeps for an armature character.
+    static RectF frameBox(Character* x) {
+        const RectF own = x->getBoundingBox();
+        if (!x->armature) return own;
+        const RectF a = x->armature->getBoundingBox();
+        const Vec2f p = x->getPosition();
+        return RectF(p.x + a.origin.x - own.size.width / 2, p.y + a.origin.y, a.size.width, a.size.height);
+    }
+
+    // The hero touches x as the frame update reports it: hero data recorded,
+    // then beforeMeet.
+    void heroTouches(Character* x) {
+        x->heroPosition = hero->getPosition();
+        x->heroVelocity = hero->velocity;
+        x->heroRect = hero->getBoundingBox();
+        x->ownRect = frameBox(x);
+        x->beforeMeet();
+    }
+
+    // Puts the hero's feet just inside the top of x's box, falling: a stomp.
+    void heroLandsOn(Character* x) {
+        const RectF b = frameBox(x);
+        hero->setPosition(Vec2f(b.getMidX(), b.getMaxY() - 3));
+        hero->velocity = Vec2f(0, -6);
+    }
+
+    // The hero walks into x's side at its own height.
+    void heroWalksInto(Character* x) {
+        const RectF b = frameBox(x);
+        hero->setPosition(Vec2f(b.getMinX() - 10, b.getMinY()));
+        hero->velocity = Vec2f(3, 0);
+    }
+
+    int queued(SpriteType kind) const {
+        int n = 0;
+        for (const auto& sp : data->spInfos) n += sp->kind == kind ? 1 : 0;
+        return n;
+    }
+
+    static void runFrames(int n) {
+        for (int i = 0; i < n; ++i) Director::getInstance()->mainLoopStep();
+    }
+
+    // Draws the running scene headless and keeps it as BUILD/NAME.png; answers
+    // the number of distinct colours of a coarse sample, a sign that something
+    // was drawn.
+    size_t screenshot(const std::string& name) {
+        auto device = platform::OffscreenRenderDevice::create(1136, 640);
+        EXPECT_TRUE(device);
+        if (!device) return 0;
+        Renderer renderer(device.get());
+        Director::getInstance()->drawScene(renderer);
+        std::vector<uint8_t> px;
+        int w = 0, h = 0;
+        EXPECT_TRUE(device->readPixels(px, w, h));
+        EXPECT_TRUE(Image::savePNG(std::string(BROLT_BINARY_DIR) + "/" + name + ".png", w, h, px));
+        std::set<uint32_t> colours;
+        for (int y = 0; y < h; y += 4)
+            for (int x = 0; x < w; x += 4) {
+                const uint8_t* p = &px[(size_t(y) * size_t(w) + size_t(x)) * 4];
+                colours.insert(uint32_t(p[0] >> 3) << 10 | uint32_t(p[1] >> 3) << 5 | uint32_t(p[2] >> 3));
+            }
+        return colours.size();
+    }
+
+    std::vector<std::string> takeSounds() {
+        std::vector<std::string> s;
+        s.swap(sounds);
+        return s;
+    }
+
+    static constexpr int kWorldLevel = 901;
+
+    std::filesystem::path dir_;
+    DataStub* data = nullptr;
+    RefPtr<Scene> scene_;
+    RefPtr<TileMapLayer> world_;
+    int rows_ = 0;
+    GameScene* game = nullptr;
+    Player* hero = nullptr;
+    std::vector<std::string> sounds;
+};
+
+}  // namespace enemytest
