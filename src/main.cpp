@@ -80,6 +80,7 @@ StartChoice startChoiceOf(const platform::CommandLineOptions& o) {
     case Start::Select: return {StartChoice::Kind::Select, 0};
     case Start::Level: return {StartChoice::Kind::Level, o.startLevel};
     case Start::Play: return {StartChoice::Kind::Play, o.startLevel};
+    case Start::Demo: return {StartChoice::Kind::Demo, 0};
     }
     return {};
 }

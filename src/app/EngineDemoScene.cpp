@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/EngineMediaDemoScene.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionGroup.h"
 #include "engine/ActionInstant.h"
@@ -105,8 +106,12 @@ bool EngineDemoScene::initWithPage(int page) {
 }
 
 void EngineDemoScene::fadeTo(int page, float delay) {
-    scheduleOnce([page](float) {
-        if (auto next = EngineDemoScene::create(page)) engine::Director::getInstance()->replaceScene(next);
+    fadeTo([page] { return RefPtr<engine::Scene>(EngineDemoScene::create(page)); }, delay);
+}
+
+void EngineDemoScene::fadeTo(std::function<RefPtr<engine::Scene>()> next, float delay) {
+    scheduleOnce([next = std::move(next)](float) {
+        if (auto scene = next()) engine::Director::getInstance()->replaceScene(scene);
     }, delay, "demo_fade");
 }
 
@@ -191,5 +196,5 @@ void EngineDemoScene::buildSecondPage() {
     addChild(block);
     block->runAction(EaseBounceOut::create(MoveBy::create(1.2f, {0, -400})));
 
-    fadeTo(0, 3.0f);
+    fadeTo([] { return RefPtr<engine::Scene>(EngineMediaDemoScene::create()); }, 3.0f);
 }

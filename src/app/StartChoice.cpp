@@ -55,6 +55,8 @@ RefPtr<Scene> build(StartChoice::Kind kind, int level) {
 #else
         break;
 #endif
+    case StartChoice::Kind::Demo:
+        return StartChoice::createDemoScene();
     }
     return nullptr;
 }
@@ -67,6 +69,7 @@ std::string StartChoice::describe() const {
     case Kind::Select: return "select";
     case Kind::Level: return "level:" + std::to_string(level_);
     case Kind::Play: return "play:" + std::to_string(level_);
+    case Kind::Demo: return "demo";
     }
     return "title";
 }
@@ -77,12 +80,14 @@ const char* StartChoice::sceneClass() const {
     case Kind::Select: return "LevelSelectScene";
     case Kind::Level: return "PreScene";
     case Kind::Play: return "GameScene";
+    case Kind::Demo: return "EngineDemoScene";
     }
     return "BeginScene";
 }
 
 bool StartChoice::isAvailable() const {
     switch (kind_) {
+    case Kind::Demo: return true;
 #ifdef BROLT_HAS_BEGIN_SCENE
     case Kind::Title: return true;
 #endif

@@ -1,7 +1,8 @@
 // What the first scene of a run is (the command line's --start): the title,
 // the level selection, a level's intro, or a level's play scene at once.
 // A screen this build does not have yet, or one that cannot be built, gives
-// the engine demo instead, with one message saying so.
+// the engine demo instead, with one message saying so. "demo" asks for the
+// engine demo itself.
 #pragma once
 
 #include <string>
@@ -14,14 +15,14 @@ class Scene;
 
 class StartChoice {
 public:
-    enum class Kind { Title, Select, Level, Play };
+    enum class Kind { Title, Select, Level, Play, Demo };
 
     StartChoice() = default;
     StartChoice(Kind kind, int level) : kind_(kind), level_(level) {}
 
     Kind kind() const { return kind_; }
     int level() const { return level_; }
-    // "title", "select", "level:N", "play:N".
+    // "title", "select", "level:N", "play:N", "demo".
     std::string describe() const;
     // The screen class the choice starts with.
     const char* sceneClass() const;

@@ -24,6 +24,7 @@ std::string CommandLine::usage() {
            "  --res-dir DIR        the shipped content folder (default: found next to the binary or installed)\n"
            "  --search-path DIR    put DIR in front of the content search paths (custom levels); repeatable\n"
            "  --start WHAT         title (default) | select | level:N (intro, then play) | play:N (play scene at once)\n"
+           "                       | demo (the engine demo)\n"
            "  --headless           no window, no sound device; frames run as fast as they can\n"
            "  --frames N           stop after N frames, exit 0\n"
            "  --input FILE         feed recorded input\n"
@@ -124,6 +125,8 @@ std::optional<CommandLineOptions> CommandLine::parse(const std::vector<std::stri
                 o.start = CommandLineOptions::Start::Title;
             } else if (v == "select") {
                 o.start = CommandLineOptions::Start::Select;
+            } else if (v == "demo") {
+                o.start = CommandLineOptions::Start::Demo;
             } else if (v.rfind("level:", 0) == 0 || v.rfind("play:", 0) == 0) {
                 bool level = v[0] == 'l';
                 std::string n = v.substr(v.find(':') + 1);
@@ -136,7 +139,7 @@ std::optional<CommandLineOptions> CommandLine::parse(const std::vector<std::stri
                 o.start = level ? CommandLineOptions::Start::Level : CommandLineOptions::Start::Play;
                 o.startLevel = int(lv);
             } else {
-                return fail("--start: '" + v + "' is not title, select, level:N or play:N");
+                return fail("--start: '" + v + "' is not title, select, level:N, play:N or demo");
             }
             continue;
         }

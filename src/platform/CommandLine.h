@@ -10,7 +10,7 @@
 namespace platform {
 
 struct CommandLineOptions {
-    enum class Start { Title, Select, Level, Play };
+    enum class Start { Title, Select, Level, Play, Demo };
 
     std::string dataDir;                   // empty: the default writable folder
     std::string resDir;                    // empty: look next to the binary / installed

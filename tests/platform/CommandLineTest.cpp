@@ -67,7 +67,8 @@ TEST(CommandLine, StartValues) {
                          Row{"level:1", CommandLineOptions::Start::Level, 1},
                          Row{"level:70", CommandLineOptions::Start::Level, 70},
                          Row{"play:0", CommandLineOptions::Start::Play, 0},
-                         Row{"play:33", CommandLineOptions::Start::Play, 33}}) {
+                         Row{"play:33", CommandLineOptions::Start::Play, 33},
+                         Row{"demo", CommandLineOptions::Start::Demo, 0}}) {
         auto o = parse({"--start", r.value});
         ASSERT_TRUE(o) << r.value;
         EXPECT_EQ(o->start, r.start) << r.value;
