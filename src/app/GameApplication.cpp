@@ -9,8 +9,7 @@
 #include "engine/Scene.h"
 #include "engine/TextureKey.h"
 #include "engine/audio/AudioEngine.h"
-#include "play/HudLayer.h"
-#include "play/PauseLayer.h"
+#include "actors/EnemySpawners.h"
 
 GameApplication::GameApplication(std::string resourceRoot, FirstSceneFactory firstScene)
     : resourceRoot_(std::move(resourceRoot)), firstScene_(std::move(firstScene)) {}
@@ -48,6 +47,8 @@ bool GameApplication::didFinishLaunching() {
     director->setDesignResolutionSize(kDesignSize.width, kDesignSize.height + float(extra),
                                       engine::ResolutionPolicy::NoBorder);
     DataStub* data = DataStub::getInstance();
+    // Actor kinds that the spawner builds through their own classes.
+    registerEnemySpawners();
     // The persisted values are read once a run, here, so a first run writes
     // every first-run value and its marker before any screen asks for one.
     data->initBloodNum();
@@ -61,7 +62,6 @@ bool GameApplication::didFinishLaunching() {
     data->initReviewTipShowed();
     files->addSearchPath("res");
     if (auto noti = NotiLayer::create()) director->setNotificationNode(noti);
-    HudLayer::setPauseLayerFactory([] { return engine::RefPtr<engine::Node>(PauseLayer::create()); });
     DataStub::getInstance();
     if (firstScene_) {
         if (auto scene = firstScene_()) director->runWithScene(scene);

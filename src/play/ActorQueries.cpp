@@ -1,5 +1,7 @@
 #include "play/ActorQueries.h"
 
+#include "actors/Boss.h"
+
 // Neutral answers until the lift, bullet and boss classes exist (see the header).
 
 bool ActorQueries::spOnLift(Character* lift, Character* rider) {
@@ -19,11 +21,11 @@ bool ActorQueries::isSpent(Character* bullet) {
 }
 
 float ActorQueries::bossHp(Character* boss) {
-    (void)boss;
-    return 100;
+    auto* b = dynamic_cast<Boss*>(boss);
+    return b ? b->hp : 100;
 }
 
 bool ActorQueries::bossIsDefeated(Character* boss) {
-    (void)boss;
-    return false;
+    auto* b = dynamic_cast<Boss*>(boss);
+    return b && b->isDefeated;
 }

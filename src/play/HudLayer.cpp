@@ -312,6 +312,9 @@ void HudLayer::onTouchEnded(Touch* touch) {
 }
 
 void HudLayer::openPause() {
+    // Play already held (the tutorial is up) stays held: a pause menu over it
+    // would resume the level underneath the tutorial.
+    if (DataStub::getInstance()->paused) return;
     DataStub::getInstance()->gamePause(true);
     const PauseLayerFactory& factory = pauseLayerFactory();
     RefPtr<Node> overlay = factory ? factory() : RefPtr<Node>(PauseLayer::create());
