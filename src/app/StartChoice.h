@@ -1,7 +1,7 @@
 // What the first scene of a run is (the command line's --start): the title,
 // the level selection, a level's intro, or a level's play scene at once.
-// A screen this build does not have yet, or one that cannot be built, gives
-// the engine demo instead, with one message saying so. "demo" asks for the
+// A screen that cannot be built (its level or layout is missing) gives the
+// engine demo instead, with one message saying so. "demo" asks for the
 // engine demo itself.
 #pragma once
 
@@ -26,8 +26,6 @@ public:
     std::string describe() const;
     // The screen class the choice starts with.
     const char* sceneClass() const;
-    // Whether that class is part of this build.
-    bool isAvailable() const;
 
     engine::RefPtr<engine::Scene> createScene() const;
     static engine::RefPtr<engine::Scene> createDemoScene();
