@@ -10,6 +10,7 @@
 #include "engine/TextureKey.h"
 #include "engine/audio/AudioEngine.h"
 #include "actors/EnemySpawners.h"
+#include "actors/LiftAndFlyerSpawners.h"
 
 GameApplication::GameApplication(std::string resourceRoot, FirstSceneFactory firstScene)
     : resourceRoot_(std::move(resourceRoot)), firstScene_(std::move(firstScene)) {}
@@ -49,6 +50,7 @@ bool GameApplication::didFinishLaunching() {
     DataStub* data = DataStub::getInstance();
     // Actor kinds that the spawner builds through their own classes.
     registerEnemySpawners();
+    registerLiftAndFlyerSpawners();
     // The persisted values are read once a run, here, so a first run writes
     // every first-run value and its marker before any screen asks for one.
     data->initBloodNum();

@@ -1,23 +1,22 @@
 #include "play/ActorQueries.h"
 
 #include "actors/Boss.h"
-
-// Neutral answers until the lift, bullet and boss classes exist (see the header).
+#include "actors/Bullet.h"
+#include "actors/Lift.h"
 
 bool ActorQueries::spOnLift(Character* lift, Character* rider) {
-    (void)lift;
-    (void)rider;
-    return false;
+    auto* l = dynamic_cast<Lift*>(lift);
+    return l && l->spOnLift(rider);
 }
 
 float ActorQueries::liftSpeed(Character* lift) {
-    (void)lift;
-    return 0;
+    auto* l = dynamic_cast<Lift*>(lift);
+    return l ? l->liftSpeed : 0;
 }
 
 bool ActorQueries::isSpent(Character* bullet) {
-    (void)bullet;
-    return false;
+    auto* b = dynamic_cast<Bullet*>(bullet);
+    return b && b->isSpent;
 }
 
 float ActorQueries::bossHp(Character* boss) {

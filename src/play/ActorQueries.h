@@ -2,11 +2,8 @@
 // Those are classes of their own (Lift, SideLift, Bullet, Boss); the frame
 // update reaches them only through here, by a character it has already sorted
 // by kind (isLift(), tag kSpBullet, tag kSpBoss).
-//
-// TO BE FILLED WHEN THE LIFT, BULLET AND BOSS CLASSES LAND: until then no such
-// character can be spawned, and these answer what a character without the
-// class would: nobody stands on a lift, no lift speed, no bullet is spent, a
-// boss is alive and not defeated.
+// A character without the class (a plain character carrying the tag) answers
+// what it would: nobody stands on it, no speed, not spent, alive.
 #pragma once
 
 class Character;

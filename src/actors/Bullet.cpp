@@ -1,0 +1,57 @@
+#include "actors/Bullet.h"
+
+#include <cstdio>
+
+#include "actors/Player.h"
+#include "engine/SpriteFrameCache.h"
+
+namespace {
+const char* const kFrameName = "bullet.png";
+constexpr int kTag = kSpBullet;
+}  // namespace
+
+RefPtr<Bullet> Bullet::create() {
+    RefPtr<Bullet> b(new Bullet());
+    if (!b->init()) return nullptr;
+    return b;
+}
+
+bool Bullet::init() {
+    engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(kFrameName);
+    if (!frame) {
+        std::fprintf(stderr, "brolt: sprite frame \"%s\" is not loaded; kind %d not made\n", kFrameName, kTag);
+        return false;
+    }
+    // Sprite::initWithSpriteFrame would run this init again.
+    if (!engine::Sprite::init()) return false;
+    setTag(kTag);
+    setSpriteFrame(frame);
+    DataStub::getInstance()->cachedCharacters.push_back(this);
+
+    // No gravity, and a vertical limit of 0 keeps it level.
+    acceleration = Vec2f(0, 0);
+    velocityLimit = Vec2f(float(bulletSpeed), 0);
+    const Player* hero = DataStub::getInstance()->player;
+    if (!hero || hero->getDirection() == 1) {
+        velocity = Vec2f(float(bulletSpeed), 0);
+    } else {
+        velocity = Vec2f(-float(bulletSpeed), 0);
+        setScaleX(-1);   // the picture points right
+    }
+    return true;
+}
+
+void Bullet::hit(Vec2f v) {
+    if (isSpent) return;
+    Character::hit(v);
+    isSpent = true;
+}
+
+// Floors and ceilings swallow it; walls knock it back.
+void Bullet::meetTop(TileInfo*) { isRemovable = true; }
+void Bullet::meetBottom(TileInfo*) { isRemovable = true; }
+void Bullet::meetLeft(TileInfo*) { hit(Vec2f(-velocity.x, -velocity.y)); }
+void Bullet::meetRight(TileInfo*) { hit(Vec2f(-velocity.x, -velocity.y)); }
+
+void Bullet::step() { Character::step(); }
+void Bullet::meet() {}

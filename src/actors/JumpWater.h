@@ -1,0 +1,40 @@
+// A water creature that leaps up and to the left out of the level every 180
+// frames and falls back through the tiles. Stomped it dies and is knocked
+// away for a coin; any other touch hurts the hero; a shot knocks it away.
+#pragma once
+
+#include "actors/ArmatureCharacter.h"
+
+class JumpWater : public ArmatureCharacter {
+public:
+    static RefPtr<JumpWater> create();
+
+    bool init() override;
+    void hit(Vec2f v) override;
+    bool canOnLift() override;
+    using Character::meetBottom;
+    using Character::meetLeft;
+    using Character::meetRight;
+    using Character::meetTop;
+    void meetTop(TileInfo* t) override;
+    void meetBottom(TileInfo* t) override;
+    void meetLeft(TileInfo* t) override;
+    void meetRight(TileInfo* t) override;
+    void step() override;
+    void meet() override;
+
+    engine::SizeF getContentSizeMy() override;
+    int getTagMy() override;
+    Vec2f getArmatureOffsetMy() override;
+    std::string getArmatureNameMy() override;
+    std::string getInitActionMy() override;
+
+    // --- fields, in declaration order -------------------------------------
+    Vec2f leapOrigin;              // where each leap starts; set by the spawner
+    Vec2f leapVelocity{-10, 12};   // velocity at the start of each leap
+    int leapPeriod = 180;          // frames between two leaps
+    int leapFrames = 0;            // frames counted towards the next leap
+
+protected:
+    JumpWater() = default;
+};

@@ -1,0 +1,45 @@
+// A platform that moves up and down around where it was placed. Riders stand
+// on the top edge of its box; the frame update lands characters on it and
+// tells them whether they stand on it. It ignores tiles, gravity and shots.
+// The other lifts (SideLift, DropLift, Bridge) derive from it.
+#pragma once
+
+#include "actors/Character.h"
+
+class Lift : public Character {
+public:
+    static RefPtr<Lift> create();
+
+    bool init() override;
+    void hit(Vec2f v) override;
+    bool isLift() override;
+    bool canOnLift() override;
+    using Character::meetBottom;
+    using Character::meetLeft;
+    using Character::meetRight;
+    using Character::meetTop;
+    void meetTop(TileInfo* t) override;
+    void meetBottom(TileInfo* t) override;
+    void meetLeft(TileInfo* t) override;
+    void meetRight(TileInfo* t) override;
+    void step() override;
+    // The hero touches the lift: a falling hero lands on its top edge.
+    void meet() override;
+
+    // Whether c stands on this lift: its box touches ours and its feet are
+    // within one unit of our top edge.
+    bool spOnLift(Character* c);
+
+    // --- fields, in declaration order -------------------------------------
+    Vec2f liftHome;              // where it was placed; set by the spawner
+    float liftRange = 130;       // how far it travels from liftHome before turning
+    float liftOffset = 0;        // current distance from liftHome along its axis
+    float liftSpeed = 130.0f / 90.0f;   // units per frame, sign = direction (a side lift's carry speed)
+
+protected:
+    Lift() = default;
+    // The shared set-up: the sprite from a frame, the tag, a place in the frame update.
+    bool initWithFrameAndTag(const char* frameName, int tag);
+    // The back-and-forth of Lift and SideLift along their axis.
+    void swing();
+};

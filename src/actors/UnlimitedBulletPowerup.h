@@ -1,0 +1,34 @@
+// The bullet source: every touch gives one bullet (up to the cap), then it
+// hides for 3 s and comes back. It never moves; it keeps its own visibility.
+#pragma once
+
+#include "actors/Character.h"
+
+class UnlimitedBulletPowerup : public Character {
+public:
+    static RefPtr<UnlimitedBulletPowerup> create();
+
+    bool init() override;
+    void hit(Vec2f v) override;
+    bool canOnLift() override;
+    using Character::meetBottom;
+    using Character::meetLeft;
+    using Character::meetRight;
+    using Character::meetTop;
+    void meetTop(TileInfo* t) override;
+    void meetBottom(TileInfo* t) override;
+    void meetLeft(TileInfo* t) override;
+    void meetRight(TileInfo* t) override;
+    // Counts the frames while taken and shows it again after respawnDelay.
+    void step() override;
+    // The hero takes one bullet.
+    void meet() override;
+
+    // --- fields, in declaration order -------------------------------------
+    bool isTaken = false;    // taken: invisible and inert until it comes back
+    int takenFrames = 0;     // frames since it was taken
+    int respawnDelay = 180;  // frames until it comes back
+
+protected:
+    UnlimitedBulletPowerup() = default;
+};

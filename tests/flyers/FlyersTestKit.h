@@ -1,0 +1,252 @@
+// Shared set-up of the lift, bullet and flyer tests: an empty store in a temp
+// folder that is first on the search paths, the generated content behind it
+// (real sprite frames, armatures and tileset), fixture levels written there
+// in the stored form from small text maps, and the spawners of every
+// class-backed kind. A test either builds a level's world alone and steps its
+// characters by hand, or starts a real play scene and runs whole frames.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "actors/Bullet.h"
+#include "actors/Character.h"
+#include "actors/EnemySpawners.h"
+#include "actors/Lift.h"
+#include "actors/LiftAndFlyerSpawners.h"
+#include "actors/Player.h"
+#include "data/DataStub.h"
+#include "data/LevelCode.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/Events.h"
+#include "engine/FileUtils.h"
+#include "engine/Scene.h"
+#include "engine/UserDefault.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/tilemap/TMXLayer.h"
+#include "play/ActorQueries.h"
+#include "play/GameScene.h"
+#include "world/SpInfo.h"
+#include "world/SpawnRegistry.h"
+#include "world/TileMapLayer.h"
+
+namespace flyertest {
+
+using namespace engine;
+
+// The map characters of tools/levelart/ascii2tmx.py that the fixtures use.
+inline int gidOf(char c) {
+    switch (c) {
+        case '=': return 1;     // ground
+        case '#': return 13;    // ground fill
+        case 'i': return 22;    // inert picture
+        case 'o': return 20;    // gold coin
+        case '@': return 45;    // hero start
+        case 'F': return 46;    // goal
+        case 'p': return 59;    // bullet power-up
+        case 'P': return 60;    // bullet source
+        case '_': return 68;    // bridge
+        case '-': return 91;    // lift
+        case '~': return 7;     // side lift
+        case 'v': return 103;   // drop lift
+        case 'n': return 121;   // walker
+        case 'y': return 122;   // ghost
+        case 'f': return 125;   // fly
+        case 'w': return 126;   // water jumper
+        case 'm': return 127;   // mother
+        case '2': return 129;   // hovering fly
+        case 'j': return 133;   // fire jumper
+        default: return 0;
+    }
+}
+
+inline std::string layerCsv(const std::vector<std::string>& rows, size_t width, size_t height) {
+    std::ostringstream s;
+    for (size_t r = 0; r < height; ++r) {
+        for (size_t c = 0; c < width; ++c) {
+            const char ch = r < rows.size() && c < rows[r].size() ? rows[r][c] : '.';
+            s << gidOf(ch) << (r + 1 == height && c + 1 == width ? "" : ",");
+        }
+        s << "\n";
+    }
+    return s.str();
+}
+
+// The TMX text as the level packer stores it (the editor's tileset path,
+// which the game turns into the shipped tileset).
+inline std::string tmxFor(const std::vector<std::string>& items, const std::vector<std::string>& info) {
+    size_t width = 0;
+    for (const auto& r : items) width = std::max(width, r.size());
+    const size_t height = items.size();
+    std::ostringstream s;
+    s << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      << "<map version=\"1.10\" orientation=\"orthogonal\" renderorder=\"right-down\" width=\"" << width
+      << "\" height=\"" << height << "\" tilewidth=\"52\" tileheight=\"52\" infinite=\"0\">\n"
+      << " <tileset firstgid=\"1\" name=\"map_1\" tilewidth=\"52\" tileheight=\"52\">\n"
+      << "  <image source=\"../../../../../../../../../../../../../../../../brolt/0/tileset/map_1.png\" "
+         "width=\"720\" height=\"720\"/>\n"
+      << " </tileset>\n";
+    for (const char* name : {"Items", "Info"}) {
+        const auto& rows = std::string(name) == "Items" ? items : info;
+        s << " <layer name=\"" << name << "\" width=\"" << width << "\" height=\"" << height << "\">\n"
+          << "  <data encoding=\"csv\">\n"
+          << layerCsv(rows, width, height) << "</data>\n </layer>\n";
+    }
+    s << "</map>\n";
+    return s.str();
+}
+
+// Runs n frames of the director (actions, scheduler, the play scene's update), 1/60 s each.
+inline void runFrames(int n) {
+    for (int i = 0; i < n; ++i) Director::getInstance()->mainLoopStep();
+}
+
+// The bottom-left corner of a cell in world coordinates (row 0 at the top).
+inline Vec2f cellCorner(int column, int row, int rows) { return {column * 52.0f, (rows - 1 - row) * 52.0f}; }
+
+class FlyersTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!haveContent()) GTEST_SKIP() << "no generated content in " << contentDir();
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string("brolt-flyers-") + info->test_suite_name() + "-" + info->name();
+        for (char& c : name)
+            if (c == '/') c = '_';
+        dir_ = std::filesystem::temp_directory_path() / name;
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_ / "levels");
+
+        Director::getInstance()->resetForTests();
+        AudioEngine::end();
+        UserDefault::getInstance()->close();
+        ASSERT_TRUE(UserDefault::getInstance()->open((dir_ / "store.sqlite").string()));
+        FileUtils::getInstance()->setSearchPaths({dir_.string(), contentDir()});
+        DataStub::resetInstanceForTests();
+        data = DataStub::getInstance();
+        registerEnemySpawners();
+        registerLiftAndFlyerSpawners();
+        Director::getInstance()->getEventDispatcher()->addCustomEventListener(
+            "MSG_PLAY_SOUND", [this](EventCustom* e) { sounds.push_back(*static_cast<std::string*>(e->getUserData())); });
+        ready_ = true;
+    }
+
+    void TearDown() override {
+        if (!ready_) return;
+        for (SpriteType k = 0; k <= kSpBg; ++k) SpawnRegistry::unregisterSpawner(k);
+        game = nullptr;
+        hero = nullptr;
+        world = nullptr;
+        Director::getInstance()->resetForTests();
+        scene_.reset();
+        AudioEngine::end();
+        DataStub::resetInstanceForTests();
+        UserDefault::getInstance()->close();
+        FileUtils::getInstance()->setSearchPaths({});
+        std::filesystem::remove_all(dir_);
+    }
+
+    static std::string contentDir() { return std::string(BROLT_BINARY_DIR) + "/res"; }
+    static bool haveContent() {
+        return std::filesystem::exists(contentDir() + "/images.plist") &&
+               std::filesystem::exists(contentDir() + "/armatures/fly.xml");
+    }
+
+    void writeLevel(int level, const std::vector<std::string>& items, const std::vector<std::string>& info = {}) {
+        std::ofstream out(dir_ / "levels" / (std::to_string(level) + ".pvr.ccz"), std::ios::binary);
+        out << LevelCode::encode(tmxFor(items, info));
+    }
+
+    // The world of a level alone, in a running scene, as the shared tile map
+    // layer; its characters are stepped by hand.
+    TileMapLayer* buildWorld(int level) {
+        scene_ = Scene::create();
+        Director::getInstance()->runWithScene(scene_.get());
+        RefPtr<TileMapLayer> layer = TileMapLayer::create(level);
+        if (!layer) return nullptr;
+        scene_->addChild(layer.get());
+        data->tileMapLayer = layer.get();
+        world = layer.get();
+        return world;
+    }
+
+    // A hero in the world alone, standing at p; the characters find it through DataStub.
+    Player* addHero(Vec2f p) {
+        RefPtr<Player> h = Player::create();
+        if (!h) return nullptr;
+        h->setPosition(p);
+        world->addChild(h.get());
+        data->player = h.get();
+        hero = h.get();
+        return hero;
+    }
+
+    // A real play scene of the level, run as the first scene so it plays at once.
+    GameScene* startLevel(int level) {
+        scene_ = GameScene::createScene(level);
+        if (!scene_) return nullptr;
+        Director::getInstance()->runWithScene(scene_.get());
+        game = GameScene::inScene(scene_.get());
+        hero = game ? game->getHero() : nullptr;
+        world = game ? game->getTileMapLayer() : nullptr;
+        return game;
+    }
+
+    // The characters of a class, in the order of cachedCharacters.
+    template <class T>
+    std::vector<T*> all() const {
+        std::vector<T*> out;
+        for (const auto& c : data->cachedCharacters)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    template <class T>
+    T* first() const {
+        auto v = all<T>();
+        return v.empty() ? nullptr : v.front();
+    }
+
+    std::vector<std::string> takeSounds() {
+        std::vector<std::string> s;
+        s.swap(sounds);
+        return s;
+    }
+
+    // The frame update reaches lifts and bullets through play/ActorQueries;
+    // until that asks the classes themselves, the rules between actors that
+    // depend on it cannot be seen in a play scene.
+    bool frameUpdateAsksLiftsAndBullets() {
+        RefPtr<Bullet> probe = Bullet::create();
+        if (!probe) return false;
+        data->cachedCharacters.pop_back();
+        probe->isSpent = true;
+        return ActorQueries::isSpent(probe.get());
+    }
+
+    std::filesystem::path dir_;
+    DataStub* data = nullptr;
+    RefPtr<Scene> scene_;
+    GameScene* game = nullptr;
+    TileMapLayer* world = nullptr;
+    Player* hero = nullptr;
+    std::vector<std::string> sounds;
+
+private:
+    bool ready_ = false;
+};
+
+#define REQUIRE_FRAME_UPDATE_HOOKS()                                                                \
+    do {                                                                                            \
+        if (!frameUpdateAsksLiftsAndBullets())                                                      \
+            GTEST_SKIP() << "the frame update does not ask Lift/Bullet yet (play/ActorQueries.cpp)"; \
+    } while (0)
+
+}  // namespace flyertest
