@@ -42,7 +42,13 @@ bool Boss::init() {
     velocity = walkVelocity;
     addHpBar();
     armature->getAnimation()->setSpeedScale(kBossSpeedScale);
-    if (hpNode) hpNode->setPositionY(float(int(armature->getBoundingBox().size.height + kBarGap)));
+    if (hpNode) {
+        hpNode->setPositionY(float(int(armature->getBoundingBox().size.height + kBarGap)));
+        // Children of the armature sit in its box's space; the bar hangs over
+        // the feet, the point the picture mirrors about, so it stays centred
+        // whichever way the boss faces.
+        hpNode->setPositionX(armature->getSkeletonToNodeTransform().apply(Vec2f(0, 0)).x);
+    }
     return true;
 }
 
