@@ -28,6 +28,7 @@ protected:
         savedPaths_ = engine::FileUtils::getInstance()->getSearchPaths();
         engine::FileUtils::getInstance()->setSearchPaths({dir.path()});
         writeFile(dir / "short.wav", makeWav({44100, 2, 16, 4410}));   // 0.1 s
+        writeFile(dir / "medium.wav", makeWav({44100, 2, 16, 44100}));  // 1 s
         writeFile(dir / "long.wav", makeWav({44100, 2, 16, 441000}));  // 10 s
         std::vector<uint8_t> mp3;
         appendFrames(mp3, mpeg1L3(), 8);  // 0.21 s
@@ -82,7 +83,8 @@ TEST_F(SdlAudioTest, StoppedAndPausedSoundsDoNotReportAnEnd) {
     if (!useSdl()) GTEST_SKIP() << "no audio device, not even the dummy one";
     int calls = 0;
     const int stopped = AudioEngine::play2d("long.wav");
-    const int paused = AudioEngine::play2d("short.wav");
+    // Long enough that it is still playing when the pause comes, however busy the machine.
+    const int paused = AudioEngine::play2d("medium.wav");
     ASSERT_NE(stopped, AudioEngine::INVALID_AUDIO_ID);
     ASSERT_NE(paused, AudioEngine::INVALID_AUDIO_ID);
     AudioEngine::setFinishCallback(stopped, [&](int, const std::string&) { ++calls; });
