@@ -1,0 +1,235 @@
+// Every shipped level has a recorded input that completes it, and the real
+// program, replaying it headless on a new store, wins the level without the
+// hero ever dying: the goal is reached (its sound, or the reached level moves
+// on) and the result comes up after it.
+#include <gtest/gtest.h>
+
+#include <rapidjson/document.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The last level: the program starts none past it, and the reached level
+// goes no higher.
+constexpr int kLastLevel = 70;
+// A script that does not say how long it runs gets the whole level clock and the result.
+constexpr long kDefaultFrames = 170 * 60 + 1200;
+
+fs::path sourceDir() { return fs::path(BROLT_SOURCE_DIR); }
+fs::path replayOf(int level) { return sourceDir() / "content" / "replays" / (std::to_string(level) + ".txt"); }
+
+// The numbers N of content/levels/N.tmx, in order.
+std::vector<int> shippedLevels() {
+    std::vector<int> levels;
+    std::error_code ec;
+    const std::regex name("(0|[1-9][0-9]*)\\.tmx");
+    for (const auto& entry : fs::directory_iterator(sourceDir() / "content" / "levels", ec)) {
+        const std::string file = entry.path().filename().string();
+        if (std::regex_match(file, name)) levels.push_back(std::stoi(file));
+    }
+    std::sort(levels.begin(), levels.end());
+    return levels;
+}
+
+std::vector<int> levelsWithReplays() {
+    std::vector<int> out;
+    for (int level : shippedLevels())
+        if (fs::exists(replayOf(level))) out.push_back(level);
+    return out;
+}
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The "# frames N" line of a replay's header.
+long framesOf(const std::string& script) {
+    const std::regex line("^# frames ([0-9]{1,9})\\s*$");
+    for (const std::string& l : linesOf(script)) {
+        std::smatch m;
+        if (std::regex_match(l, m, line)) return std::stol(m[1]);
+    }
+    return kDefaultFrames;
+}
+
+std::string quoted(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+// What a replay's trace shows.
+struct Verdict {
+    long wonFrame = 0;      // "sound:Reach Gate", or the reached level moved on to the next
+    long resultFrame = 0;   // the result overlay (or the ending) at or after the win
+    long diedFrame = 0;     // the hero dying
+    long frames = 0;
+    std::string badLine;
+};
+
+Verdict judge(const std::vector<std::string>& lines, int level) {
+    Verdict v;
+    const int counted = std::min(level, kLastLevel);
+    const std::string reached = "store:reach_level_num=" + std::to_string(std::min(counted + 1, kLastLevel));
+    for (const std::string& line : lines) {
+        rapidjson::Document f;
+        f.Parse(line.c_str());
+        if (f.HasParseError() || !f.IsObject() || !f.HasMember("frame") || !f.HasMember("events")) {
+            v.badLine = line;
+            return v;
+        }
+        ++v.frames;
+        const long frame = f["frame"].GetInt64();
+        if (f.HasMember("hero") && f["hero"]["dying"].GetBool() && !v.diedFrame) v.diedFrame = frame;
+        for (const auto& e : f["events"].GetArray()) {
+            const std::string note = e.GetString();
+            if (note == "sound:Player Dies" && !v.diedFrame) v.diedFrame = frame;
+            // The demo level never moves the reached level, and the launch writes its first-run value.
+            if (!v.wonFrame && (note == "sound:Reach Gate" || (counted > 0 && note == reached))) v.wonFrame = frame;
+        }
+        if (v.wonFrame && !v.resultFrame) {
+            bool shown = std::string(f["scene"].GetString()) == "ConScene";
+            for (const auto& o : f["overlays"].GetArray()) shown = shown || std::string(o.GetString()) == "StageScene";
+            if (shown) v.resultFrame = frame;
+        }
+    }
+    return v;
+}
+
+class LevelReplayTest : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        binary_ = fs::path(BROLT_BINARY_DIR) / "brolt";
+        res_ = fs::path(BROLT_BINARY_DIR) / "res";
+        if (!fs::exists(binary_)) GTEST_SKIP() << "the program is not built: " << binary_;
+        dir_ = fs::temp_directory_path() / ("brolt-levels-" + std::to_string(getpid()) + "-" + std::to_string(GetParam()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        if (!dir_.empty()) fs::remove_all(dir_);
+    }
+
+    fs::path binary_, res_, dir_;
+};
+
+TEST_P(LevelReplayTest, WinsTheLevelWithoutADeath) {
+    const int level = GetParam();
+    ASSERT_TRUE(fs::exists(res_ / "levels" / (std::to_string(level) + ".pvr.ccz")))
+        << "level " << level << " is not packed into " << res_;
+    const fs::path script = replayOf(level), trace = dir_ / "trace.jsonl", err = dir_ / "stderr.txt";
+    const long frames = framesOf(readFile(script));
+    // The program starts levels up to the last one; a test level past it is
+    // played in the last one's place, from a folder in front of the content.
+    const int playAs = std::min(level, kLastLevel);
+    std::string searchPath;
+    if (playAs != level) {
+        const fs::path standIn = dir_ / "stand-in";
+        fs::create_directories(standIn / "levels");
+        fs::copy_file(res_ / "levels" / (std::to_string(level) + ".pvr.ccz"),
+                      standIn / "levels" / (std::to_string(playAs) + ".pvr.ccz"));
+        searchPath = " --search-path " + quoted(standIn.string());
+    }
+    // A new store each time: the level plays as on a first run (level 1 with its tutorial).
+    const std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + quoted(binary_.string()) +
+                            " --headless --res-dir " + quoted(res_.string()) + " --data-dir " +
+                            quoted((dir_ / "data").string()) + searchPath + " --start play:" + std::to_string(playAs) +
+                            " --input " + quoted(script.string()) + " --trace " + quoted(trace.string()) +
+                            " --frames " + std::to_string(frames) + " >/dev/null 2>" + quoted(err.string());
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd << "\n" << readFile(err);
+
+    const Verdict v = judge(linesOf(readFile(trace)), playAs);
+    ASSERT_TRUE(v.badLine.empty()) << "not a trace line: " << v.badLine;
+    EXPECT_EQ(v.frames, frames) << "the run stopped early";
+    EXPECT_EQ(v.diedFrame, 0) << "the hero died at frame " << v.diedFrame << " of " << script;
+    ASSERT_NE(v.wonFrame, 0) << script << " does not win level " << level << " in " << frames << " frames";
+    EXPECT_NE(v.resultFrame, 0) << "won at frame " << v.wonFrame << " but no result came up by frame " << frames;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, LevelReplayTest, ::testing::ValuesIn(levelsWithReplays()),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(LevelReplayTest);
+
+// A new level cannot ship without a run that completes it. The demo behind
+// the title is the one exception: it takes no input.
+TEST(LevelReplays, EveryShippedLevelButTheDemoHasOne) {
+    const std::vector<int> levels = shippedLevels();
+    ASSERT_FALSE(levels.empty()) << "no levels in " << sourceDir() / "content" / "levels";
+    for (int level : levels) {
+        if (level == 0) continue;
+        EXPECT_TRUE(fs::exists(replayOf(level)))
+            << "level " << level << " has no replay; make one with: levelbot --level " << level;
+    }
+}
+
+// The judge itself, on small traces: a win needs its marker and a later result,
+// and the launch's own first-run values are no win.
+TEST(LevelReplays, TheJudgeTellsAWinFromWhatLooksLikeOne) {
+    auto frame = [](int n, const std::string& overlays, const std::string& events, bool dying = false) {
+        return "{\"frame\":" + std::to_string(n) + ",\"scene\":\"GameScene\",\"overlays\":[" + overlays +
+               "],\"hero\":{\"dying\":" + (dying ? "true" : "false") + "},\"events\":[" + events + "]}";
+    };
+    const std::string launch = "\"store:reach_level_num=1\"";
+    struct Case {
+        const char* what;
+        int level;
+        std::vector<std::string> trace;
+        bool won, shown, died;
+    };
+    const std::vector<Case> cases = {
+        {"goal sound, then the result", 2,
+         {frame(1, "", launch), frame(2, "", "\"sound:Reach Gate\",\"store:reach_level_num=3\""),
+          frame(3, "\"StageScene\"", "")},
+         true, true, false},
+        {"reached level only (the goal's sound is missing)", 1,
+         {frame(1, "", launch), frame(2, "", "\"store:reach_level_num=2\""), frame(3, "\"StageScene\"", "")},
+         true, true, false},
+        {"the launch's first-run value is no win", 0,
+         {frame(1, "", launch), frame(2, "\"StageScene\"", "")}, false, false, false},
+        {"another level's number is no win", 2,
+         {frame(1, "", "\"store:reach_level_num=2\""), frame(2, "\"StageScene\"", "")}, false, false, false},
+        {"a result before the win does not count", 2,
+         {frame(1, "\"StageScene\"", ""), frame(2, "", "\"sound:Reach Gate\"")}, true, false, false},
+        {"the last level: the reached level stays at the last, the ending comes", 70,
+         {frame(1, "", launch), frame(2, "", "\"store:reach_level_num=70\""),
+          "{\"frame\":3,\"scene\":\"ConScene\",\"overlays\":[],\"events\":[]}"},
+         true, true, false},
+        {"a death on the way", 2,
+         {frame(1, "", "\"sound:Player Dies\"", true), frame(2, "", "\"sound:Reach Gate\""),
+          frame(3, "\"StageScene\"", "")},
+         true, true, true},
+    };
+    for (const Case& c : cases) {
+        const Verdict v = judge(c.trace, c.level);
+        EXPECT_TRUE(v.badLine.empty()) << c.what;
+        EXPECT_EQ(v.wonFrame != 0, c.won) << c.what;
+        EXPECT_EQ(v.resultFrame != 0, c.shown) << c.what;
+        EXPECT_EQ(v.diedFrame != 0, c.died) << c.what;
+    }
+}
+
+}  // namespace

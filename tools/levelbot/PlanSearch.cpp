@@ -1,0 +1,431 @@
+#include "PlanSearch.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <queue>
+#include <sstream>
+
+#include "BotGame.h"
+
+using engine::KeyCode;
+using End = Outcome::End;
+
+const char* endName(End end) {
+    switch (end) {
+        case End::None: return "running";
+        case End::Won: return "won";
+        case End::Hurt: return "hurt";
+        case End::Died: return "died";
+        case End::Stuck: return "stuck";
+        case End::TimeUp: return "out of time";
+        case End::Capped: return "went on";
+        case End::Skipped: return "skipped";
+    }
+    return "?";
+}
+
+namespace {
+
+// Judges a run frame by frame.
+struct Tracker {
+    long runStart = 1;
+    long levelFrames = 0;
+    int stuckFrames = 0;
+    float bossHitBonus = 0;
+    int bossDodgeFrames = 0;
+    float bossNearRange = 0;
+    float maxX = -1e9f;
+    int bossHits = 0;
+    long lastHitFrame = 0;
+    float best = -1e9f;
+    long frameAtBest = 0;
+    long wonFrame = 0;
+
+    End update(long frame, const FrameView& v, const FrameNotes& n) {
+        if (n.won && !wonFrame) wonFrame = frame;
+        if (wonFrame) return End::Won;
+        if (n.hurt) return End::Hurt;
+        if (n.died || v.dying) return End::Died;
+        if (v.hasHero) {
+            maxX = std::max(maxX, v.x);
+            if (v.bossHits > bossHits || !lastHitFrame) lastHitFrame = std::max(frame, runStart);
+            bossHits = std::max(bossHits, v.bossHits);
+            const long lasted = std::clamp(frame - lastHitFrame, 0L, long(bossDodgeFrames));
+            // Near a boss is where it can be shot: getting nearer counts as well.
+            const float nearness = std::max(0.0f, bossNearRange - std::fabs(v.bossX - v.x));
+            const float score =
+                v.bosses ? bossHitBonus * float(bossHits) + 0.5f * float(lasted) + 0.5f * nearness : maxX;
+            if (score > best + 0.5f) {
+                best = score;
+                frameAtBest = frame;
+            }
+        }
+        if (frame < runStart) return End::None;
+        if (frame - std::max(frameAtBest, runStart) > stuckFrames) return End::Stuck;
+        if (frame - runStart > levelFrames) return End::TimeUp;
+        return End::None;
+    }
+};
+
+// One run of the game: its events and how far it has got.
+struct Runner {
+    BotGame* game = nullptr;
+    std::vector<InputEvent> events;
+    size_t next = 0;
+    long frame = 1;   // the frame to run next
+    Tracker tracker;
+
+    void setEvents(std::vector<InputEvent> all) {
+        events = std::move(all);
+        next = 0;
+        while (next < events.size() && events[next].frame < frame) ++next;
+    }
+
+    End stepOnce(std::string* traceLine = nullptr) {
+        std::vector<InputEvent> now;
+        while (next < events.size() && events[next].frame <= frame) now.push_back(events[next++]);
+        const FrameNotes notes = game->step(frame, now, traceLine);
+        const End end = tracker.update(frame, game->look(), notes);
+        ++frame;
+        return end;
+    }
+
+    Outcome outcome(End end) const {
+        Outcome o;
+        o.end = end;
+        o.endFrame = frame - 1;
+        o.maxX = tracker.maxX;
+        o.bossHits = tracker.bossHits;
+        o.score = tracker.best;
+        o.frameAtBest = tracker.frameAtBest;
+        o.wonFrame = tracker.wonFrame;
+        return o;
+    }
+};
+
+bool writeOutcome(const std::string& path, const Outcome& o) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(&o), sizeof o);
+    return bool(out);
+}
+
+Outcome readOutcome(const std::string& path) {
+    Outcome o;
+    std::ifstream in(path, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(&o), sizeof o)) o = Outcome();
+    std::remove(path.c_str());
+    return o;
+}
+
+// Runs `body` in a forked copy of this process; the copy never returns.
+template <class Body>
+pid_t forkCopy(Body body) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        body();
+        std::fflush(stdout);
+        std::fflush(stderr);
+        _exit(0);
+    }
+    return pid;
+}
+
+void waitFor(pid_t pid) {
+    int status = 0;
+    if (pid > 0) waitpid(pid, &status, 0);
+}
+
+// A try is better when it gets further, then with fewer actions, then sooner.
+bool better(const Outcome& a, size_t aActions, const Outcome& b, size_t bActions) {
+    if (a.end == End::Won || b.end == End::Won) {
+        if ((a.end == End::Won) != (b.end == End::Won)) return a.end == End::Won;
+        return a.wonFrame < b.wonFrame;
+    }
+    if (a.score != b.score) return a.score > b.score;
+    if (aActions != bActions) return aActions < bActions;
+    return a.frameAtBest < b.frameAtBest;
+}
+
+Tracker trackerFor(const Plan& plan, const SearchConfig& c) {
+    Tracker t;
+    t.runStart = plan.runStart;
+    t.levelFrames = c.levelFrames;
+    t.stuckFrames = c.stuckFrames;
+    t.bossHitBonus = c.bossHitBonus;
+    t.bossDodgeFrames = c.bossDodgeFrames;
+    t.bossNearRange = c.bossNearRange;
+    return t;
+}
+
+}  // namespace
+
+PlanSearch::PlanSearch(BotGame& game, SearchConfig config, std::string workDir)
+    : game_(game), config_(config), workDir_(std::move(workDir)) {}
+
+bool PlanSearch::makePrelude(Plan* plan, std::string* error) {
+    const std::string answer = workDir_ + "/prelude.txt";
+    const pid_t pid = forkCopy([&] {
+        // The tutorial pauses the level; each control key moves it on once
+        // its caption has settled. Keys in the order it asks for them.
+        const KeyCode keys[] = {KeyCode::Right, KeyCode::Space, KeyCode::LowerK};
+        std::vector<InputEvent> sent, pending;
+        long lastPress = -1000;
+        int presses = 0;
+        long start = 0;
+        for (long f = 1; f < 3000 && !start; ++f) {
+            const FrameView v = game_.look();
+            std::vector<InputEvent> now;
+            for (auto it = pending.begin(); it != pending.end();)
+                if (it->frame == f) {
+                    now.push_back(*it);
+                    it = pending.erase(it);
+                } else {
+                    ++it;
+                }
+            if (v.tutorial && v.paused && f >= 20 && f - lastPress >= 40) {
+                const KeyCode k = keys[presses++ % 3];
+                now.push_back(keyEvent(f, true, k));
+                pending.push_back(keyEvent(f + 4, false, k));
+                lastPress = f;
+            } else if (!v.tutorial && !v.paused && pending.empty() && now.empty()) {
+                start = f;
+                break;
+            }
+            sent.insert(sent.end(), now.begin(), now.end());
+            game_.step(f, now);
+        }
+        std::ofstream out(answer);
+        out << start << "\n";
+        for (const InputEvent& e : sent) out << InputScript::formatLine(e) << "\n";
+    });
+    waitFor(pid);
+    std::ifstream in(answer);
+    long start = 0;
+    if (!(in >> start) || start <= 0) {
+        *error = "the level never became playable (the tutorial did not end)";
+        return false;
+    }
+    plan->prelude.clear();
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line)) {
+        std::string reason;
+        if (auto e = InputScript::parseLine(line, &reason)) plan->prelude.push_back(*e);
+    }
+    plan->runStart = start;
+    std::remove(answer.c_str());
+    return true;
+}
+
+Outcome PlanSearch::evaluate(const Plan& plan, bool final, std::vector<std::string>* traceLines) {
+    ++runs_;
+    const std::string answer = workDir_ + "/run.bin";
+    const std::string lines = workDir_ + "/trace.jsonl";
+    const pid_t pid = forkCopy([&] {
+        Runner r;
+        r.game = &game_;
+        r.tracker = trackerFor(plan, config_);
+        r.setEvents(plan.events());
+        std::ofstream trace;
+        if (traceLines) trace.open(lines);
+        std::string line;
+        End end = End::None;
+        Outcome o;
+        while (end == End::None) {
+            end = r.stepOnce(traceLines ? &line : nullptr);
+            if (traceLines) trace << line << "\n";
+        }
+        o = r.outcome(end);
+        // A won level still has to show its result; the run must not die on the way.
+        while (final && end == End::Won && !o.resultFrame && r.frame < o.wonFrame + 1200) {
+            const long f = r.frame;
+            r.stepOnce(traceLines ? &line : nullptr);
+            if (traceLines) trace << line << "\n";
+            const FrameView v = game_.look();
+            if (v.hasHero && v.dying) break;
+            if (v.resultShown) o.resultFrame = f;
+        }
+        o.endFrame = r.frame - 1;
+        writeOutcome(answer, o);
+    });
+    waitFor(pid);
+    const Outcome o = readOutcome(answer);
+    if (traceLines) {
+        traceLines->clear();
+        std::ifstream in(lines);
+        for (std::string line; std::getline(in, line);) traceLines->push_back(line);
+        std::remove(lines.c_str());
+    }
+    return o;
+}
+
+std::vector<PlanSearch::Try> PlanSearch::tryFrom(const Plan& base, const Outcome& failed, bool wide) {
+    // Where it went wrong: a hurt or a death is decided in the frames before
+    // it; a wall or an idle spell stops progress long before "stuck" is said.
+    const bool stalled = failed.end == End::Stuck || failed.end == End::TimeUp;
+    const long pivot = stalled ? std::min(failed.endFrame, failed.frameAtBest + 1) : failed.endFrame;
+    const long from = std::max(base.nextFree(), pivot - config_.window);
+    std::vector<Try> tries;
+    auto add = [&](std::vector<Action> a) { tries.push_back({std::move(a), {}}); };
+    using K = Action::Kind;
+    const bool running = base.runsAtEnd();
+    for (long t = pivot; t >= from; t -= (pivot - t < 30 ? 1 : 2)) {
+        const bool third = (pivot - t) % 3 == 0;
+        if (!wide) {
+            for (int hold : {19, 12, 6}) add({{K::Jump, t, hold}});
+            if (!third) continue;
+            add({{K::Fire, t, 0}});
+            for (int w : {6, 20}) add({{K::TurnFire, t, w}});
+            if (running) add({{K::Stop, t, 0}});
+            for (int w : {10, 30}) if (!running) add({{K::Walk, t, w}});
+            continue;
+        }
+        if (!third) continue;
+        for (int hold : {3, 9, 15}) add({{K::Jump, t, hold}});
+        if (running) {
+            for (int w : {20, 45, 90, 150}) {
+                add({{K::Wait, t, w}});
+                add({{K::Wait, t, w}, {K::Jump, t + w + 1, 19}});
+            }
+        } else {
+            for (int w : {60, 100}) {
+                add({{K::Walk, t, w}});
+                add({{K::Walk, t, w}, {K::Jump, t + w + 1, 19}});
+            }
+            add({{K::Run, t, 0}});
+            add({{K::Run, t, 0}, {K::Jump, t + 10, 19}});
+        }
+        for (int w : {15, 35, 60, 100}) {
+            add({{K::Back, t, w}});
+            add({{K::Back, t, w}, {K::Jump, t + w + 1, 19}});
+        }
+        for (int w : {40, 70, 100}) add({{K::TurnFire, t, w}});
+    }
+    std::stable_sort(tries.begin(), tries.end(),
+                     [](const Try& a, const Try& b) { return a.actions[0].start < b.actions[0].start; });
+    if (tries.empty()) return tries;
+
+    // One copy plays the base plan and, at each try's first frame, forks the try.
+    const long stop = pivot + config_.probeFrames;
+    const pid_t pid = forkCopy([&] {
+        Runner r;
+        r.game = &game_;
+        r.tracker = trackerFor(base, config_);
+        r.setEvents(base.events());
+        int children = 0;
+        size_t i = 0;
+        End end = End::None;
+        while (i < tries.size() && end == End::None) {
+            const FrameView v = game_.look();
+            for (; i < tries.size() && tries[i].actions[0].start == r.frame; ++i) {
+                if (tries[i].actions[0].needsFooting() && !v.canJump) continue;
+                if (children >= config_.jobs) {
+                    int status = 0;
+                    if (wait(&status) > 0) --children;
+                }
+                const std::string answer = workDir_ + "/try" + std::to_string(i) + ".bin";
+                const std::vector<Action>& actions = tries[i].actions;
+                const pid_t child = forkCopy([&] {
+                    Plan p = base;
+                    for (const Action& a : actions) p = p.with(a);
+                    Runner mine = r;
+                    mine.setEvents(p.events());
+                    End e = End::None;
+                    while (e == End::None && mine.frame <= stop) e = mine.stepOnce();
+                    writeOutcome(answer, mine.outcome(e == End::None ? End::Capped : e));
+                });
+                if (child > 0) ++children;
+            }
+            if (i < tries.size()) end = r.stepOnce();
+        }
+        int status = 0;
+        while (children > 0 && wait(&status) > 0) --children;
+    });
+    waitFor(pid);
+    for (size_t i = 0; i < tries.size(); ++i) {
+        tries[i].outcome = readOutcome(workDir_ + "/try" + std::to_string(i) + ".bin");
+        if (tries[i].outcome.end != End::Skipped) ++runs_;
+    }
+    return tries;
+}
+
+std::optional<Plan> PlanSearch::search(const Plan& start, std::string* summary) {
+    struct Node {
+        Plan plan;
+        Outcome outcome;
+        bool complete = false;   // the outcome is of a run to its end, not of a try
+        bool wideTried = false;
+    };
+    std::vector<Node> nodes;
+    auto worse = [&nodes](size_t a, size_t b) {
+        return better(nodes[b].outcome, nodes[b].plan.actions.size(), nodes[a].outcome, nodes[a].plan.actions.size());
+    };
+    std::priority_queue<size_t, std::vector<size_t>, decltype(worse)> open(worse);
+    const auto began = std::chrono::steady_clock::now();
+    auto log = [&](const std::string& line) {
+        if (config_.verbose) std::fprintf(stderr, "levelbot: %s\n", line.c_str());
+    };
+
+    nodes.push_back({start, evaluate(start), true, false});
+    open.push(0);
+    int expansions = 0;
+    float best = nodes[0].outcome.score;
+    while (!open.empty()) {
+        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        if (expansions >= config_.maxExpansions || elapsed > config_.timeLimit) break;
+        const size_t at = open.top();
+        open.pop();
+        if (!nodes[at].complete) {
+            nodes[at].outcome = evaluate(nodes[at].plan);
+            nodes[at].complete = true;
+            open.push(at);
+            continue;
+        }
+        const Node node = nodes[at];
+        if (node.outcome.end == End::Won) {
+            if (summary)
+                *summary = "won at frame " + std::to_string(node.outcome.wonFrame) + " after " +
+                           std::to_string(expansions) + " expansions and " + std::to_string(runs_) + " runs: " +
+                           node.plan.describe();
+            return node.plan;
+        }
+        ++expansions;
+        const bool wide = node.wideTried;
+        std::ostringstream s;
+        s << "expand " << node.plan.describe() << " (" << endName(node.outcome.end) << " at frame "
+          << node.outcome.endFrame << ", x " << node.outcome.maxX << ", boss hits " << node.outcome.bossHits << ")"
+          << (wide ? " with pauses, steps back, walks and shots behind" : "");
+        std::vector<Try> tries = tryFrom(node.plan, node.outcome, wide);
+        int kept = 0;
+        for (Try& t : tries) {
+            if (t.outcome.end == End::Skipped) continue;
+            const bool won = t.outcome.end == End::Won;
+            if (!won && t.outcome.score <= node.outcome.score + 20) continue;
+            Plan p = node.plan;
+            for (const Action& a : t.actions) p = p.with(a);
+            nodes.push_back({p, t.outcome, false, false});
+            open.push(nodes.size() - 1);
+            ++kept;
+            best = std::max(best, t.outcome.score);
+        }
+        s << ": " << tries.size() << " tries, " << kept << " got further; best score " << best;
+        log(s.str());
+        // Jumps first; the stops and shots when what the jumps gave leads nowhere.
+        if (!wide) {
+            nodes[at].wideTried = true;
+            open.push(at);
+        }
+    }
+    if (summary)
+        *summary = "no winning run after " + std::to_string(expansions) + " expansions and " + std::to_string(runs_) +
+                   " runs; the best score was " + std::to_string(best);
+    return std::nullopt;
+}

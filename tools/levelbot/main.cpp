@@ -1,0 +1,202 @@
+// levelbot: finds a key-input script that completes a level and writes it as
+// content/replays/N.txt, then plays it with the real program to check it.
+//
+//   levelbot --level N [--out FILE] [--res-dir DIR] [--brolt PROGRAM]
+//            [--jobs N] [--time-limit SECONDS] [--max-expansions N] [--no-check] [--quiet]
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "BotGame.h"
+#include "Plan.h"
+#include "PlanSearch.h"
+#include "ReplayCheck.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The last level the program starts (and the game's last level number).
+constexpr int kLastLevel = 70;
+
+struct Options {
+    int level = -1;
+    std::string out;
+    std::string resDir = std::string(BROLT_BINARY_DIR) + "/res";
+    std::string program = std::string(BROLT_BINARY_DIR) + "/brolt";
+    bool check = true;
+    SearchConfig search;
+};
+
+int usage(const std::string& message) {
+    if (!message.empty()) std::fprintf(stderr, "levelbot: %s\n", message.c_str());
+    std::fprintf(stderr,
+                 "usage: levelbot --level N [--out FILE] [--res-dir DIR] [--brolt PROGRAM] [--jobs N]\n"
+                 "                [--time-limit SECONDS] [--max-expansions N] [--no-check] [--quiet]\n");
+    return 2;
+}
+
+bool number(const char* text, long lo, long hi, long* out) {
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, 10);
+    if (!*text || *end || v < lo || v > hi) return false;
+    *out = v;
+    return true;
+}
+
+bool parse(int argc, char** argv, Options* o, std::string* error) {
+    o->search.verbose = true;
+    o->search.jobs = int(std::max(1u, std::min(8u, std::thread::hardware_concurrency() / 2)));
+    auto bad = [error](const std::string& message) {
+        *error = message;
+        return false;
+    };
+    const std::vector<std::string> valued = {"--level", "--out", "--res-dir", "--brolt",
+                                             "--jobs", "--time-limit", "--max-expansions"};
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--no-check") {
+            o->check = false;
+            continue;
+        }
+        if (a == "--quiet") {
+            o->search.verbose = false;
+            continue;
+        }
+        if (std::find(valued.begin(), valued.end(), a) == valued.end()) return bad("unknown option '" + a + "'");
+        if (i + 1 >= argc) return bad(a + " needs a value");
+        const std::string v = argv[++i];
+        long n = 0;
+        if (a == "--level") {
+            if (!number(v.c_str(), 0, 999, &n)) return bad("--level: '" + v + "' is not a level number");
+            o->level = int(n);
+        } else if (a == "--out") {
+            o->out = v;
+        } else if (a == "--res-dir") {
+            o->resDir = v;
+        } else if (a == "--brolt") {
+            o->program = v;
+        } else if (a == "--jobs") {
+            if (!number(v.c_str(), 1, 64, &n)) return bad("--jobs: '" + v + "' is not 1 to 64");
+            o->search.jobs = int(n);
+        } else if (a == "--time-limit") {
+            if (!number(v.c_str(), 1, 86400, &n)) return bad("--time-limit: '" + v + "' is not 1 to 86400 seconds");
+            o->search.timeLimit = double(n);
+        } else {
+            if (!number(v.c_str(), 1, 100000, &n)) return bad("--max-expansions: '" + v + "' is not 1 to 100000");
+            o->search.maxExpansions = int(n);
+        }
+    }
+    if (o->level < 0) return bad("--level is required");
+    if (o->out.empty())
+        o->out = std::string(BROLT_SOURCE_DIR) + "/content/replays/" + std::to_string(o->level) + ".txt";
+    std::error_code ec;
+    if (!fs::is_directory(o->resDir, ec))
+        return bad("--res-dir: '" + o->resDir + "' is not a folder (build the content first)");
+    return true;
+}
+
+double secondsSince(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    std::string error;
+    if (!parse(argc, argv, &o, &error)) return usage(error);
+    const auto began = std::chrono::steady_clock::now();
+
+    char pattern[] = "/tmp/levelbot-XXXXXX";
+    if (!mkdtemp(pattern)) {
+        std::fprintf(stderr, "levelbot: cannot make a work folder in /tmp: %s\n", std::strerror(errno));
+        return 1;
+    }
+    const std::string work = pattern;
+    struct Cleanup {
+        std::string dir;
+        ~Cleanup() {
+            std::error_code ec;
+            fs::remove_all(dir, ec);
+        }
+    } cleanup{work};
+    fs::create_directories(work + "/data");
+
+    // The program starts levels up to the last one; a level past it (a test
+    // level) is played in the last one's place, from a folder in front of
+    // the content, as a player's own level would be.
+    const std::string resDir = fs::absolute(o.resDir).string();
+    const int playAs = std::min(o.level, kLastLevel);
+    std::string searchPath;
+    if (playAs != o.level) {
+        searchPath = work + "/stand-in/";
+        fs::create_directories(searchPath + "levels");
+        const std::string from = resDir + "/levels/" + std::to_string(o.level) + ".pvr.ccz";
+        std::error_code ec;
+        fs::copy_file(from, searchPath + "levels/" + std::to_string(playAs) + ".pvr.ccz", ec);
+        if (ec) {
+            std::fprintf(stderr, "levelbot: %s: cannot be copied: %s\n", from.c_str(), ec.message().c_str());
+            return 1;
+        }
+    }
+    BotGame game;
+    if (!game.launch(resDir, work + "/data/", searchPath, playAs, &error)) {
+        std::fprintf(stderr, "levelbot: %s\n", error.c_str());
+        return 1;
+    }
+    PlanSearch search(game, o.search, work);
+    Plan plan;
+    if (!search.makePrelude(&plan, &error)) {
+        std::fprintf(stderr, "levelbot: level %d: %s\n", o.level, error.c_str());
+        return 1;
+    }
+    std::string summary;
+    std::optional<Plan> found = search.search(plan, &summary);
+    std::fprintf(stderr, "levelbot: level %d: %s (%.1f s)\n", o.level, summary.c_str(), secondsSince(began));
+    if (!found) return 1;
+
+    std::vector<std::string> botTrace;
+    const Outcome final = search.evaluate(*found, true, &botTrace);
+    if (final.end != Outcome::End::Won || !final.resultFrame) {
+        std::fprintf(stderr, "levelbot: level %d: the plan does not hold up when run again (%s at frame %ld)\n", o.level,
+                     endName(final.end), final.endFrame);
+        return 1;
+    }
+    // Enough frames for the result to come up, and a second to spare.
+    const long frames = final.resultFrame + 60;
+    fs::create_directories(fs::path(o.out).parent_path());
+    {
+        std::ofstream out(o.out);
+        out << found->scriptText(o.level, playAs, frames,
+                                 "The hero wins at frame " + std::to_string(final.wonFrame) + "; " +
+                                     std::to_string(found->actions.size()) + " timed actions.");
+        if (!out) {
+            std::fprintf(stderr, "levelbot: %s: cannot be written\n", o.out.c_str());
+            return 1;
+        }
+    }
+    std::fprintf(stderr, "levelbot: level %d: wrote %s (%ld frames)\n", o.level, o.out.c_str(), frames);
+    if (!o.check) return 0;
+
+    std::vector<std::string> programTrace;
+    const ReplayVerdict verdict =
+        ReplayCheck::run(o.program, resDir, searchPath, playAs, o.out, frames, work, &programTrace);
+    size_t same = 0;
+    while (same < botTrace.size() && same < programTrace.size() && botTrace[same] == programTrace[same]) ++same;
+    // The bot stops when the result is up; the program runs a second longer.
+    if (same < std::min(botTrace.size(), programTrace.size()))
+        std::fprintf(stderr, "levelbot: level %d: the program's trace first differs from the bot's at frame %zu\n",
+                     o.level, same + 1);
+    std::fprintf(stderr, "levelbot: level %d: the program replays it: %s (%.1f s in all)\n", o.level,
+                 verdict.describe().c_str(), secondsSince(began));
+    return verdict.passed() ? 0 : 1;
+}
