@@ -195,7 +195,7 @@ protected:
         std::vector<uint8_t> v;
         auto put32 = [&v](uint32_t x) { for (int i = 0; i < 4; ++i) v.push_back(uint8_t(x >> (8 * i))); };
         auto put16 = [&v](uint16_t x) { v.push_back(uint8_t(x)); v.push_back(uint8_t(x >> 8)); };
-        auto tag = [&v](const char* t) { v.insert(v.end(), t, t + 4); };
+        auto tag = [&v](const char* t) { for (int i = 0; i < 4; ++i) v.push_back(uint8_t(t[i])); };
         tag("RIFF"); put32(36 + frames * 2); tag("WAVE");
         tag("fmt "); put32(16); put16(1); put16(1); put32(rate); put32(rate * 2); put16(2); put16(16);
         tag("data"); put32(frames * 2);
