@@ -2,6 +2,7 @@
 // recorded run replays to the same trace, the trace's fields, the store after
 // a first run, the start choices, and a player's level replacing a shipped one.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <rapidjson/document.h>
 
@@ -54,7 +55,7 @@ protected:
         res_ = fs::path(BROLT_BINARY_DIR) / "res";
         if (!fs::exists(binary_)) GTEST_SKIP() << "the program is not built: " << binary_;
         dir_ = fs::temp_directory_path() /
-               ("brolt-replay-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ("brolt-replay-" + std::to_string(::getpid()) + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);

@@ -4,6 +4,7 @@
 // on a screen whose visible area does not start at the design origin. Also:
 // the hooks run around each step, and no frame passes in the background.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <SDL.h>
 
@@ -115,7 +116,7 @@ protected:
     void SetUp() override {
         engine::Director::getInstance()->resetForTests();
         dir_ = fs::temp_directory_path() /
-               ("brolt-record-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+               ("brolt-record-" + std::to_string(::getpid()));
         fs::create_directories(dir_);
     }
     void TearDown() override {

@@ -1,6 +1,7 @@
 // The per-frame trace in-process: the float form, the screen and overlay
 // names, and the fields of one frame's object.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <rapidjson/document.h>
 
@@ -172,7 +173,7 @@ class TraceFrameTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
-               ("brolt-trace-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+               ("brolt-trace-" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         engine::UserDefault::getInstance()->close();
