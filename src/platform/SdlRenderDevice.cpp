@@ -53,6 +53,20 @@ bool findUpright(const engine::DeviceVertex& u, const engine::DeviceVertex& x, c
     return true;
 }
 
+// A picture drawn white, upright, unmirrored and at its own size, which can
+// be copied as it is.
+bool fitsPlainCopyRect(int w, int h, const Upright& r, SDL_Rect& src, SDL_Rect& dst) {
+    const engine::Color4B c = r.tl->color;
+    if (!(c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255)) return false;
+    if (!(r.tl->u < r.tr->u && r.tl->v < r.bl->v)) return false;
+    const float sw = (r.tr->u - r.tl->u) * float(w), sh = (r.bl->v - r.tl->v) * float(h);
+    const float dw = r.x1 - r.x0, dh = r.y1 - r.y0;
+    if (std::fabs(sw - dw) > 0.5f || std::fabs(sh - dh) > 0.5f) return false;
+    src = SDL_Rect{int(std::lround(r.tl->u * float(w))), int(std::lround(r.tl->v * float(h))), int(dw), int(dh)};
+    dst = SDL_Rect{int(r.x0), int(r.y0), int(dw), int(dh)};
+    return src.x >= 0 && src.y >= 0 && src.x + src.w <= w && src.y + src.h <= h;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlRenderDevice> SdlRenderDevice::create(SDL_Renderer* renderer) {
@@ -104,7 +118,19 @@ uintptr_t SdlRenderDevice::createTexture(int width, int height, const uint8_t* r
     for (size_t i = 3; i < n && opaque; i += 4) opaque = rgba[i] == 255;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    textures_[t] = TextureInfo{opaque, int(SDL_BLENDMODE_BLEND)};
+    TextureInfo info{opaque, int(SDL_BLENDMODE_BLEND), width, height, {}};
+    if (!opaque && software_ && width <= 65535) {
+        info.opaqueRun.resize(size_t(width) * size_t(height));
+        for (int y = 0; y < height; ++y) {
+            uint16_t run = 0;
+            for (int x = width - 1; x >= 0; --x) {
+                const size_t i = size_t(y) * size_t(width) + size_t(x);
+                run = rgba[i * 4 + 3] == 255 ? uint16_t(run + 1) : 0;
+                info.opaqueRun[i] = run;
+            }
+        }
+    }
+    textures_[t] = std::move(info);
     return reinterpret_cast<uintptr_t>(t);
 }
 
@@ -134,6 +160,14 @@ void SdlRenderDevice::flush(SDL_Texture* texture, bool blend) {
     vertices_.clear();
 }
 
+bool SdlRenderDevice::regionOpaque(const TextureInfo& info, const SDL_Rect& r) const {
+    if (info.opaque) return true;
+    if (info.opaqueRun.empty() || r.x < 0 || r.y < 0 || r.x + r.w > info.width || r.y + r.h > info.height) return false;
+    for (int y = r.y; y < r.y + r.h; ++y)
+        if (info.opaqueRun[size_t(y) * size_t(info.width) + size_t(r.x)] < r.w) return false;
+    return true;
+}
+
 void SdlRenderDevice::drawTriangles(uintptr_t texture, const engine::DeviceVertex* vertices, int count) {
     if (!renderer_ || !vertices || count < 3) return;
     auto* t = reinterpret_cast<SDL_Texture*>(texture);
@@ -146,8 +180,9 @@ void SdlRenderDevice::drawTriangles(uintptr_t texture, const engine::DeviceVerte
     count -= count % 3;
     // Blending costs time and changes nothing where everything is opaque
     // (though the block copy of upright rectangles is fastest with it on).
-    bool opaque = !info || info->opaque;
-    for (int i = 0; i < count && opaque; ++i) opaque = vertices[i].color.a == 255;
+    bool allAlphaOpaque = true;
+    for (int i = 0; i < count && allAlphaOpaque; ++i) allAlphaOpaque = vertices[i].color.a == 255;
+    bool opaque = (!info || info->opaque) && allAlphaOpaque;
     bool anyUpright = false;
 
     vertices_.clear();
@@ -182,6 +217,15 @@ void SdlRenderDevice::drawTriangles(uintptr_t texture, const engine::DeviceVerte
                     // would draw it upright, so it goes in a layout SDL leaves
                     // to its triangle filler.
                     for (const engine::DeviceVertex* v : {r.br, r.bl, r.tr, r.bl, r.tl, r.tr}) vertices_.push_back(toSdl(*v));
+                    continue;
+                }
+                SDL_Rect src, dst;
+                if (allAlphaOpaque && fitsPlainCopyRect(info->width, info->height, r, src, dst) && regionOpaque(*info, src)) {
+                    // What this call gathered so far goes first, in order.
+                    setTextureBlend(t, *info, true);
+                    flush(t, true);
+                    setTextureBlend(t, *info, false);
+                    SDL_RenderCopy(renderer_, t, &src, &dst);
                     continue;
                 }
                 // Split top-left to bottom-right, top-right corner first: the

@@ -13,6 +13,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Vertex;
+struct SDL_Rect;
 
 namespace platform {
 
@@ -49,7 +50,13 @@ private:
     struct TextureInfo {
         bool opaque;   // every texel has alpha 255
         int blendMode;
+        int width = 0, height = 0;
+        // Rows of whole-alpha runs: opaqueRun[y * width + x] counts the texels
+        // of alpha 255 from (x, y) to the right, so a sheet's opaque pictures
+        // can be copied without blending.
+        std::vector<uint16_t> opaqueRun;
     };
+    bool regionOpaque(const TextureInfo& info, const SDL_Rect& r) const;
     void setTextureBlend(SDL_Texture* texture, TextureInfo& info, bool blend);
     void flush(SDL_Texture* texture, bool blend);
     void fillRect(const engine::DeviceVertex* corners[4]);
