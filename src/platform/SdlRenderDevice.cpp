@@ -55,6 +55,8 @@ bool findUpright(const engine::DeviceVertex& u, const engine::DeviceVertex& x, c
 
 // A picture drawn white, upright, unmirrored and at its own size, which can
 // be copied as it is.
+constexpr float kPlainCopyMinArea = 128 * 128;
+
 bool fitsPlainCopyRect(int w, int h, const Upright& r, SDL_Rect& src, SDL_Rect& dst) {
     const engine::Color4B c = r.tl->color;
     if (!(c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255)) return false;
@@ -62,6 +64,9 @@ bool fitsPlainCopyRect(int w, int h, const Upright& r, SDL_Rect& src, SDL_Rect& 
     const float sw = (r.tr->u - r.tl->u) * float(w), sh = (r.bl->v - r.tl->v) * float(h);
     const float dw = r.x1 - r.x0, dh = r.y1 - r.y0;
     if (std::fabs(sw - dw) > 0.5f || std::fabs(sh - dh) > 0.5f) return false;
+    // Small pictures stay in the batch: switching the blend mode costs more
+    // than blending a tile.
+    if (dw * dh < kPlainCopyMinArea) return false;
     src = SDL_Rect{int(std::lround(r.tl->u * float(w))), int(std::lround(r.tl->v * float(h))), int(dw), int(dh)};
     dst = SDL_Rect{int(r.x0), int(r.y0), int(dw), int(dh)};
     return src.x >= 0 && src.y >= 0 && src.x + src.w <= w && src.y + src.h <= h;
