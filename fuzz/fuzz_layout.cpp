@@ -13,7 +13,7 @@
 #include "engine/Renderer.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/Texture2D.h"
-#include "engine/layout/CSLoader.h"
+#include "engine/layout/LayoutLoader.h"
 #include "engine/ui/Widget.h"
 
 using namespace engine;
@@ -41,7 +41,7 @@ bool registerFrames() {
 }
 
 void cloneWidgets(Node* node, int depth) {
-    if (depth > CSLoader::kMaxDepth + 1) return;
+    if (depth > LayoutLoader::kMaxDepth + 1) return;
     if (auto* w = dynamic_cast<ui::Widget*>(node)) {
         RefPtr<ui::Widget> copy = w->clone();
         (void)copy;
@@ -89,10 +89,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const std::string text(reinterpret_cast<const char*>(data), size);
     size_t hooked = 0;
-    RefPtr<Node> root = CSLoader::createNodeFromString(text, "fuzz.csb", [&](Node* n) {
+    RefPtr<Node> root = LayoutLoader::createNodeFromString(text, "fuzz.csb", [&](Node* n) {
         hooked += n->getName().size() + n->getChildrenCount();
     });
-    RefPtr<ActionTimeline> timeline = CSLoader::createTimelineFromString(text, "fuzz.csb");
+    RefPtr<ActionTimeline> timeline = LayoutLoader::createTimelineFromString(text, "fuzz.csb");
     if (!root) return 0;
 
     cloneWidgets(root.get(), 0);

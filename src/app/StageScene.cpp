@@ -13,7 +13,7 @@
 #include "engine/Sprite.h"
 #include "engine/VisibleRect.h"
 #include "engine/armature/Armature.h"
-#include "engine/layout/CSLoader.h"
+#include "engine/layout/LayoutLoader.h"
 #include "engine/ui/Button.h"
 #include "play/TipLayer.h"
 #include "services/UrlOpener.h"
@@ -67,7 +67,7 @@ bool StageScene::init() {
     if (!node) return false;
     gemNode = part<Node>(node.get(), "gemNode");
     if (gemNode) gemNode->setVisible(false);
-    if (RefPtr<ActionTimeline> timeline = CSLoader::createTimeline(kLayoutFile)) {
+    if (RefPtr<ActionTimeline> timeline = LayoutLoader::createTimeline(kLayoutFile)) {
         node->runAction(timeline.get());
         timeline->gotoFrameAndPlay(0, false);
     }

@@ -4,7 +4,7 @@
 #include "engine/ActionInterval.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
-#include "engine/layout/CSLoader.h"
+#include "engine/layout/LayoutLoader.h"
 #include "engine/ui/Button.h"
 
 using namespace engine;
@@ -35,7 +35,7 @@ void reloadSpritePicture(Sprite* sprite) {
 }  // namespace
 
 RefPtr<Node> DataStub::cssCreateNode(const std::string& file) {
-    return CSLoader::createNode(file, [](Node* node) {
+    return LayoutLoader::createNode(file, [](Node* node) {
         const std::string& name = node->getName();
         if (endWith(name, "Btn")) {
             if (auto* button = dynamic_cast<ui::Button*>(node)) reloadButtonPictures(button);

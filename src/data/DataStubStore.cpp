@@ -9,7 +9,7 @@
 #include "engine/Scene.h"
 #include "engine/UserDefault.h"
 #include "engine/VisibleRect.h"
-#include "engine/layout/CSLoader.h"
+#include "engine/layout/LayoutLoader.h"
 #include "engine/ui/Text.h"
 
 namespace {
@@ -136,7 +136,7 @@ void DataStub::addBloodWithEffect(int n) {
     node->setPosition(engine::VisibleRect::center());
     if (auto* text = node->getChildByName<engine::ui::Text>("numTxt")) text->setString(std::to_string(n));
     scene->addChild(node);
-    if (auto timeline = engine::CSLoader::createTimeline(file)) {
+    if (auto timeline = engine::LayoutLoader::createTimeline(file)) {
         node->runAction(timeline);
         timeline->gotoFrameAndPlay(0, false);
     }

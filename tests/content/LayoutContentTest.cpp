@@ -8,7 +8,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Sprite.h"
 #include "engine/layout/ActionTimeline.h"
-#include "engine/layout/CSLoader.h"
+#include "engine/layout/LayoutLoader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
@@ -85,7 +85,7 @@ TEST_P(LayoutContentTest, HasEveryChildTheScreenLooksUp) {
                 problems.push_back(name + ": its picture does not come from css_pics/");
         }
     };
-    RefPtr<Node> root = CSLoader::createNode(e.file, hook);
+    RefPtr<Node> root = LayoutLoader::createNode(e.file, hook);
     ASSERT_TRUE(root) << e.file;
     for (const char* path : e.children) {
         Node* n = childAt(root.get(), path);
@@ -94,19 +94,19 @@ TEST_P(LayoutContentTest, HasEveryChildTheScreenLooksUp) {
     }
     for (const std::string& p : problems) ADD_FAILURE() << e.file << ": " << p;
     if (e.timeline) {
-        RefPtr<ActionTimeline> timeline = CSLoader::createTimeline(e.file);
+        RefPtr<ActionTimeline> timeline = LayoutLoader::createTimeline(e.file);
         EXPECT_TRUE(timeline) << e.file << " has no timeline";
     }
 }
 
 TEST_F(LayoutContentTest, ButtonsOfTheResultScreenCanBeDisabled) {
     // The failed and time-up screens disable "nextBtn": it needs its own look.
-    RefPtr<Node> root = CSLoader::createNode("node/StageNode.csb");
+    RefPtr<Node> root = LayoutLoader::createNode("node/StageNode.csb");
     ASSERT_TRUE(root);
     auto* next = dynamic_cast<ui::Button*>(childAt(root.get(), "nextBtn"));
     ASSERT_NE(next, nullptr);
     EXPECT_TRUE(FileUtils::getInstance()->isFileExist(next->getDisabledFileName())) << next->getDisabledFileName();
-    RefPtr<Node> item = CSLoader::createNode("node/LevelItemNode.csb");
+    RefPtr<Node> item = LayoutLoader::createNode("node/LevelItemNode.csb");
     ASSERT_TRUE(item);
     auto* level = dynamic_cast<ui::Button*>(childAt(item.get(), "levelBtn"));
     ASSERT_NE(level, nullptr);

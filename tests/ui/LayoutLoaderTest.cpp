@@ -9,14 +9,14 @@
 
 #include "UiTestKit.h"
 #include "engine/Sprite.h"
-#include "engine/layout/CSLoader.h"
+#include "engine/layout/LayoutLoader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/Text.h"
 
-using engine::CSLoader;
+using engine::LayoutLoader;
 using engine::Node;
 using engine::RefPtr;
 using engine::SizeF;
@@ -29,9 +29,9 @@ class LayoutLoaderTest : public uitest::UiFixture {
 protected:
     // Builds from text; answers the node and what was logged.
     RefPtr<Node> load(const std::string& json, std::string* log = nullptr,
-                      const CSLoader::NodeHook& hook = nullptr) {
+                      const LayoutLoader::NodeHook& hook = nullptr) {
         testing::internal::CaptureStderr();
-        RefPtr<Node> node = CSLoader::createNodeFromString(json, "node/Test.csb", hook);
+        RefPtr<Node> node = LayoutLoader::createNodeFromString(json, "node/Test.csb", hook);
         std::string err = testing::internal::GetCapturedStderr();
         if (log) *log = err;
         return node;
@@ -78,7 +78,7 @@ TEST_F(LayoutLoaderTest, GoodFileBuildsTheTreeItDescribes) {
 
     std::vector<std::string> seen;
     testing::internal::CaptureStderr();
-    RefPtr<Node> root = CSLoader::createNode("node/Good.csb", [&](Node* n) {
+    RefPtr<Node> root = LayoutLoader::createNode("node/Good.csb", [&](Node* n) {
         // Fields are set and the node is attached when the hook sees it.
         seen.push_back(n->getName() + (n->getParent() ? "<" + n->getParent()->getName() : ""));
     });
@@ -208,8 +208,8 @@ TEST_F(LayoutLoaderTest, MissingPicturesAndFontsAreLoggedNotFatal) {
 
 TEST_F(LayoutLoaderTest, MissingFileAnswersNullAndNamesIt) {
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(CSLoader::createNode("node/Missing.csb"));
-    EXPECT_FALSE(CSLoader::createTimeline("node/Missing.csb"));
+    EXPECT_FALSE(LayoutLoader::createNode("node/Missing.csb"));
+    EXPECT_FALSE(LayoutLoader::createTimeline("node/Missing.csb"));
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("node/Missing.csb"), std::string::npos) << err;
 }
@@ -281,7 +281,7 @@ TEST_F(LayoutLoaderTest, MalformedOrWrongTypedFilesAnswerNull) {
 TEST_F(LayoutLoaderTest, DeepNestingIsRefusedWithoutExhaustingTheStack) {
     // Nodes nested past the limit.
     std::string nodes = R"({"type": "Node"})";
-    for (int i = 0; i < CSLoader::kMaxDepth + 1; ++i) nodes = R"({"type": "Node", "children": [)" + nodes + "]}";
+    for (int i = 0; i < LayoutLoader::kMaxDepth + 1; ++i) nodes = R"({"type": "Node", "children": [)" + nodes + "]}";
     std::string log;
     EXPECT_FALSE(load(R"({"root": )" + nodes + "}", &log));
     EXPECT_NE(log.find("nested deeper"), std::string::npos) << log;
@@ -292,7 +292,7 @@ TEST_F(LayoutLoaderTest, DeepNestingIsRefusedWithoutExhaustingTheStack) {
     EXPECT_TRUE(load(arrays, &log));   // unknown fields are ignored
 
     std::string limit = R"({"type": "Node"})";
-    for (int i = 0; i < CSLoader::kMaxDepth; ++i) limit = R"({"type": "Node", "children": [)" + limit + "]}";
+    for (int i = 0; i < LayoutLoader::kMaxDepth; ++i) limit = R"({"type": "Node", "children": [)" + limit + "]}";
     EXPECT_TRUE(load(R"({"root": )" + limit + "}", &log)) << log;
 }
 

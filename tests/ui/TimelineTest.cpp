@@ -5,10 +5,10 @@
 #include <string>
 
 #include "UiTestKit.h"
-#include "engine/layout/CSLoader.h"
+#include "engine/layout/LayoutLoader.h"
 
 using engine::ActionTimeline;
-using engine::CSLoader;
+using engine::LayoutLoader;
 using engine::Node;
 using engine::RefPtr;
 using engine::Vec2f;
@@ -39,18 +39,18 @@ class TimelineTest : public uitest::UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
-        root = CSLoader::createNodeFromString(kAnimated, "node/Anim.csb");
+        root = LayoutLoader::createNodeFromString(kAnimated, "node/Anim.csb");
         ASSERT_TRUE(root);
         scene->addChild(root);
         title = root->getChildByName("title");
         gem = root->findDescendantByName("gem");
-        timeline = CSLoader::createTimelineFromString(kAnimated, "node/Anim.csb");
+        timeline = LayoutLoader::createTimelineFromString(kAnimated, "node/Anim.csb");
         ASSERT_TRUE(timeline);
     }
 
     RefPtr<ActionTimeline> badTimeline(const std::string& timelineJson, std::string& log) {
         testing::internal::CaptureStderr();
-        RefPtr<ActionTimeline> t = CSLoader::createTimelineFromString(
+        RefPtr<ActionTimeline> t = LayoutLoader::createTimelineFromString(
             R"({"root": {"type": "Node"}, "timeline": )" + timelineJson + "}", "node/Bad.csb");
         log = testing::internal::GetCapturedStderr();
         return t;
@@ -155,15 +155,15 @@ TEST_F(TimelineTest, PlayBeforeOrAfterRunningOnTheNode) {
     EXPECT_FALSE(timeline->isPlaying());
 
     // Run but never played: the layout keeps its own values.
-    RefPtr<Node> other = CSLoader::createNodeFromString(kAnimated, "node/Anim.csb");
+    RefPtr<Node> other = LayoutLoader::createNodeFromString(kAnimated, "node/Anim.csb");
     scene->addChild(other);
-    other->runAction(CSLoader::createTimelineFromString(kAnimated, "node/Anim.csb"));
+    other->runAction(LayoutLoader::createTimelineFromString(kAnimated, "node/Anim.csb"));
     uitest::stepFrames(10);
     EXPECT_EQ(other->getChildByName("title")->getPosition(), Vec2f(5, 5));
 }
 
 TEST_F(TimelineTest, FileWithoutTimelineGivesAnEmptyOne) {
-    RefPtr<ActionTimeline> t = CSLoader::createTimelineFromString(R"({"root": {"type": "Node"}})", "node/Plain.csb");
+    RefPtr<ActionTimeline> t = LayoutLoader::createTimelineFromString(R"({"root": {"type": "Node"}})", "node/Plain.csb");
     ASSERT_TRUE(t);
     EXPECT_EQ(t->getDuration(), 0);
     RefPtr<Node> plain = Node::create();

@@ -1,4 +1,4 @@
-#include "engine/layout/CSLoader.h"
+#include "engine/layout/LayoutLoader.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -37,7 +37,7 @@ constexpr float kMaxBoxWidth = 1e4f;
 constexpr int kFormatVersion = 1;
 
 void logFailure(const std::string& source, const std::string& reason) {
-    std::fprintf(stderr, "CSLoader: %s: %s\n", source.c_str(), reason.c_str());
+    std::fprintf(stderr, "LayoutLoader: %s: %s\n", source.c_str(), reason.c_str());
 }
 
 // Reads and checks the top level; on failure logs and answers false.
@@ -81,7 +81,7 @@ std::optional<std::string> readFile(const std::string& file) {
 
 class TreeBuilder {
 public:
-    TreeBuilder(const std::string& source, const CSLoader::NodeHook& hook) : source_(source), hook_(hook) {}
+    TreeBuilder(const std::string& source, const LayoutLoader::NodeHook& hook) : source_(source), hook_(hook) {}
 
     RefPtr<Node> build(const Value& v, const std::string& path, Node* parent, int depth);
     const std::string& error() const { return error_; }
@@ -99,13 +99,13 @@ private:
     bool fontExists(LayoutFields& f, const std::string& font);
 
     const std::string& source_;
-    const CSLoader::NodeHook& hook_;
+    const LayoutLoader::NodeHook& hook_;
     std::string error_;
 };
 
 RefPtr<Node> TreeBuilder::build(const Value& v, const std::string& path, Node* parent, int depth) {
-    if (depth > CSLoader::kMaxDepth) {
-        error_ = path + ": children nested deeper than " + std::to_string(CSLoader::kMaxDepth) + " levels";
+    if (depth > LayoutLoader::kMaxDepth) {
+        error_ = path + ": children nested deeper than " + std::to_string(LayoutLoader::kMaxDepth) + " levels";
         return nullptr;
     }
     if (!v.IsObject()) {
@@ -121,7 +121,7 @@ RefPtr<Node> TreeBuilder::build(const Value& v, const std::string& path, Node* p
     bool sized = true;
     RefPtr<Node> node;
     {
-        WidgetPicture::Context context("CSLoader: " + source_ + ": " + path);
+        WidgetPicture::Context context("LayoutLoader: " + source_ + ": " + path);
         node = createTyped(type, f, sized);
     }
     if (!node || f.failed()) return nullptr;
@@ -262,7 +262,7 @@ RefPtr<Node> TreeBuilder::createPanel(LayoutFields& f) {
 
 bool TreeBuilder::fontExists(LayoutFields& f, const std::string& font) {
     if (FileUtils::getInstance()->isFileExist(font)) return true;
-    std::fprintf(stderr, "CSLoader: %s: %s.font: font file '%s' not found\n", source_.c_str(), f.path().c_str(),
+    std::fprintf(stderr, "LayoutLoader: %s: %s.font: font file '%s' not found\n", source_.c_str(), f.path().c_str(),
                  font.c_str());
     return false;
 }
@@ -290,12 +290,12 @@ void TreeBuilder::applyCommon(Node* node, LayoutFields& f, bool sized, bool tint
 
 }  // namespace
 
-RefPtr<Node> CSLoader::createNode(const std::string& file, const NodeHook& hook) {
+RefPtr<Node> LayoutLoader::createNode(const std::string& file, const NodeHook& hook) {
     auto text = readFile(file);
     return text ? createNodeFromString(*text, file, hook) : nullptr;
 }
 
-RefPtr<Node> CSLoader::createNodeFromString(const std::string& json, const std::string& sourceName,
+RefPtr<Node> LayoutLoader::createNodeFromString(const std::string& json, const std::string& sourceName,
                                             const NodeHook& hook) {
     rapidjson::Document doc;
     if (!parse(json, sourceName, doc)) return nullptr;
@@ -313,12 +313,12 @@ RefPtr<Node> CSLoader::createNodeFromString(const std::string& json, const std::
     return node;
 }
 
-RefPtr<ActionTimeline> CSLoader::createTimeline(const std::string& file) {
+RefPtr<ActionTimeline> LayoutLoader::createTimeline(const std::string& file) {
     auto text = readFile(file);
     return text ? createTimelineFromString(*text, file) : nullptr;
 }
 
-RefPtr<ActionTimeline> CSLoader::createTimelineFromString(const std::string& json, const std::string& sourceName) {
+RefPtr<ActionTimeline> LayoutLoader::createTimelineFromString(const std::string& json, const std::string& sourceName) {
     rapidjson::Document doc;
     if (!parse(json, sourceName, doc)) return nullptr;
     TimelineData data;

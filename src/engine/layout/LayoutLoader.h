@@ -12,7 +12,7 @@
 
 namespace engine {
 
-class CSLoader {
+class LayoutLoader {
 public:
     // Called once for every node the loader creates, parents before children,
     // after the node's fields are set and it is attached to its parent.
