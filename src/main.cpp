@@ -180,6 +180,7 @@ int main(int argc, char** argv) {
     config.width = o.width;
     config.height = o.height;
     config.frames = o.frames;
+    config.drawEveryFrame = o.draw;
     config.screenshots = o.screenshots;
     platform::Application app(config);
 

@@ -197,7 +197,10 @@ bool Application::runFrame() {
 
     bool capture = false;
     for (auto& [f, path] : config_.screenshots) capture = capture || f == frame_;
-    if (!minimized_) drawFrame(capture);
+    const bool shown = window_ || config_.drawEveryFrame || capture;
+    if (shown && !minimized_) drawFrame(capture);
+    // Undrawn frames too: what the game let go of leaves the device.
+    else renderer_->releaseUnusedTextures();
     if (capture) saveScreenshots();
 
     if (config_.frames > 0 && frame_ >= config_.frames) return false;

@@ -2,7 +2,7 @@
 // headless) and the renderer, launches the game through its delegate, then
 // steps the director once per frame with a fixed step and draws. In a window
 // frames are paced to the director's frame interval; headless they run as
-// fast as they can. Input reaches the game only between two steps, and a
+// fast as they can, and only the frames a screenshot takes are drawn. Input reaches the game only between two steps, and a
 // frame is one step: while the director is stopped (background) no frame
 // passes, so frame numbers count game steps on any machine.
 #pragma once
@@ -34,6 +34,10 @@ struct ApplicationConfig {
     long frames = 0;                  // stop after this many frames; 0: no limit
     // (frame, path): save the picture of that frame (frame 1 is the first stepped frame).
     std::vector<std::pair<long, std::string>> screenshots;
+    // Headless, only the frames a screenshot takes are drawn: nothing else
+    // looks at the picture, and the step never depends on drawing. This draws
+    // every frame all the same (to measure drawing, or to see it in a profile).
+    bool drawEveryFrame = false;
 };
 
 class Application {

@@ -26,6 +26,7 @@ std::string CommandLine::usage() {
            "  --start WHAT         title (default) | select | level:N (intro, then play) | play:N (play scene at once)\n"
            "                       | demo (the engine demo)\n"
            "  --headless           no window, no sound device; frames run as fast as they can\n"
+           "  --draw               headless: draw every frame (otherwise only the frames of --screenshot)\n"
            "  --frames N           stop after N frames, exit 0\n"
            "  --input FILE         feed recorded input\n"
            "  --record FILE        record this run's input\n"
@@ -73,8 +74,10 @@ std::optional<CommandLineOptions> CommandLine::parse(const std::vector<std::stri
         };
         std::string v;
 
-        if (name == "--headless" || name == "--print-store" || name == "--help" || name == "--version") {
+        if (name == "--headless" || name == "--draw" || name == "--print-store" || name == "--help" ||
+            name == "--version") {
             bool& target = name == "--headless" ? o.headless
+                         : name == "--draw" ? o.draw
                          : name == "--print-store" ? o.printStore
                          : name == "--help" ? o.help : o.version;
             if (!flag(target)) return fail(name + " takes no value");

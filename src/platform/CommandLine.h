@@ -18,6 +18,7 @@ struct CommandLineOptions {
     Start start = Start::Title;
     int startLevel = 0;                    // for Level and Play
     bool headless = false;
+    bool draw = false;                     // headless: draw every frame, not only the screenshots'
     long frames = 0;                       // 0: no limit
     std::string inputFile, recordFile, traceFile;
     std::vector<std::pair<long, std::string>> screenshots;

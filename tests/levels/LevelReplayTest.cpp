@@ -81,6 +81,17 @@ std::string quoted(const std::string& s) {
     return q + "'";
 }
 
+// The program replaying a script headless on a new store in dataDir; extra
+// options go before the redirections.
+std::string replayCommand(const fs::path& binary, const fs::path& res, const fs::path& dataDir,
+                          const std::string& searchPath, int playAs, const fs::path& script, const fs::path& trace,
+                          long frames, const std::string& extra, const fs::path& err) {
+    return "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + quoted(binary.string()) + " --headless --res-dir " +
+           quoted(res.string()) + " --data-dir " + quoted(dataDir.string()) + searchPath + " --start play:" +
+           std::to_string(playAs) + " --input " + quoted(script.string()) + " --trace " + quoted(trace.string()) +
+           " --frames " + std::to_string(frames) + extra + " >/dev/null 2>" + quoted(err.string());
+}
+
 // What a replay's trace shows.
 struct Verdict {
     long wonFrame = 0;      // "sound:Reach Gate", or the reached level moved on to the next
@@ -154,11 +165,8 @@ TEST_P(LevelReplayTest, WinsTheLevelWithoutADeath) {
         searchPath = " --search-path " + quoted(standIn.string());
     }
     // A new store each time: the level plays as on a first run (level 1 with its tutorial).
-    const std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + quoted(binary_.string()) +
-                            " --headless --res-dir " + quoted(res_.string()) + " --data-dir " +
-                            quoted((dir_ / "data").string()) + searchPath + " --start play:" + std::to_string(playAs) +
-                            " --input " + quoted(script.string()) + " --trace " + quoted(trace.string()) +
-                            " --frames " + std::to_string(frames) + " >/dev/null 2>" + quoted(err.string());
+    const std::string cmd =
+        replayCommand(binary_, res_, dir_ / "data", searchPath, playAs, script, trace, frames, "", err);
     const int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd << "\n" << readFile(err);
 
@@ -173,6 +181,45 @@ TEST_P(LevelReplayTest, WinsTheLevelWithoutADeath) {
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelReplayTest, ::testing::ValuesIn(levelsWithReplays()),
                          [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(LevelReplayTest);
+
+// Headless runs draw only the frames a screenshot takes. Drawing must change
+// nothing in the run: the boss level (the most that moves on screen) replayed
+// with every frame drawn gives the very same trace, and the same picture of a
+// frame as the run that draws that frame alone.
+TEST(LevelReplays, DrawingEveryFrameChangesNothing) {
+    const fs::path binary = fs::path(BROLT_BINARY_DIR) / "brolt", res = fs::path(BROLT_BINARY_DIR) / "res";
+    if (!fs::exists(binary)) GTEST_SKIP() << "the program is not built: " << binary;
+    constexpr int kLevel = 90;
+    const fs::path script = replayOf(kLevel);
+    ASSERT_TRUE(fs::exists(script)) << script;
+    const fs::path dir = fs::temp_directory_path() / ("brolt-levels-drawn-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    const long frames = framesOf(readFile(script)), shotFrame = frames / 2;
+    // Level 90 is past the last level: it plays in the last one's place.
+    fs::create_directories(dir / "stand-in" / "levels");
+    fs::copy_file(res / "levels" / (std::to_string(kLevel) + ".pvr.ccz"),
+                  dir / "stand-in" / "levels" / (std::to_string(kLastLevel) + ".pvr.ccz"));
+    const std::string searchPath = " --search-path " + quoted((dir / "stand-in").string());
+    std::string traces[2], shots[2];
+    for (int drawn = 0; drawn < 2; ++drawn) {
+        const fs::path run = dir / (drawn ? "drawn" : "plain");
+        const fs::path trace = run / "trace.jsonl", shot = run / "shot.png", err = run / "stderr.txt";
+        fs::create_directories(run);
+        const std::string extra = " --screenshot " + std::to_string(shotFrame) + ":" + quoted(shot.string()) +
+                                  (drawn ? " --draw" : "");
+        const std::string cmd =
+            replayCommand(binary, res, run / "data", searchPath, kLastLevel, script, trace, frames, extra, err);
+        const int status = std::system(cmd.c_str());
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd << "\n" << readFile(err);
+        traces[drawn] = readFile(trace);
+        shots[drawn] = readFile(shot);
+    }
+    EXPECT_EQ(linesOf(traces[0]).size(), size_t(frames));
+    EXPECT_TRUE(traces[0] == traces[1]) << "the trace differs when every frame is drawn";
+    EXPECT_FALSE(shots[0].empty());
+    EXPECT_TRUE(shots[0] == shots[1]) << "frame " << shotFrame << " looks different when every frame is drawn";
+    fs::remove_all(dir);
+}
 
 // A new level cannot ship without a run that completes it. The demo behind
 // the title is the one exception: it takes no input.

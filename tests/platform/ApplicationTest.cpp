@@ -37,12 +37,21 @@ public:
     int steps = 0;
 };
 
+// Counts the frames that drew it.
+class DrawCounter : public engine::Node {
+public:
+    void draw(engine::Renderer&, const engine::DrawState&) override { ++draws; }
+    int draws = 0;
+};
+
 class Recorder : public engine::ApplicationDelegate {
 public:
     bool didFinishLaunching() override {
         auto scene = engine::Scene::create();
         counter = StepCounter::create();
         scene->addChild(counter);
+        drawCounter = engine::makeRef<DrawCounter>();
+        scene->addChild(drawCounter);
         engine::Director::getInstance()->runWithScene(scene);
         return launchOk;
     }
@@ -51,6 +60,7 @@ public:
 
     bool launchOk = true;
     engine::RefPtr<StepCounter> counter;
+    engine::RefPtr<DrawCounter> drawCounter;
     std::vector<std::string> log;
 };
 
@@ -106,6 +116,27 @@ TEST_F(ApplicationTest, ScreenshotOfFrameFShowsFSteps) {
         ASSERT_EQ(p.w, 40) << name;
         ASSERT_EQ(p.h, 30) << name;
         EXPECT_EQ(p.rgba[0], frame * 10) << name;
+    }
+}
+
+TEST_F(ApplicationTest, HeadlessDrawsOnlyTheScreenshotFramesUnlessAskedToDrawAll) {
+    for (bool drawAll : {false, true}) {
+        engine::Director::getInstance()->resetForTests();
+        platform::ApplicationConfig cfg;
+        cfg.headless = true;
+        cfg.width = 16;
+        cfg.height = 16;
+        cfg.frames = 10;
+        cfg.drawEveryFrame = drawAll;
+        cfg.screenshots = {{4, (dir / "only_f4.png").string()}};
+        fs::remove(cfg.screenshots[0].second);
+        platform::Application app(cfg);
+        Recorder game;
+        EXPECT_EQ(app.run(game), 0);
+        EXPECT_EQ(game.counter->steps, 10);
+        EXPECT_EQ(game.drawCounter->draws, drawAll ? 10 : 1) << "drawAll " << drawAll;
+        // The one drawn frame still shows the fourth step.
+        EXPECT_EQ(loadPng(cfg.screenshots[0].second).rgba.at(0), 40) << "drawAll " << drawAll;
     }
 }
 

@@ -23,6 +23,7 @@ TEST(CommandLine, DefaultsWithoutArguments) {
     auto o = parse({});
     ASSERT_TRUE(o);
     EXPECT_FALSE(o->headless);
+    EXPECT_FALSE(o->draw);
     EXPECT_EQ(o->frames, 0);
     EXPECT_EQ(o->width, 1136);
     EXPECT_EQ(o->height, 640);
@@ -34,7 +35,7 @@ TEST(CommandLine, DefaultsWithoutArguments) {
 
 TEST(CommandLine, ReadsEveryOption) {
     auto o = parse({"--data-dir", "/tmp/d", "--res-dir=/tmp/r", "--search-path", "a", "--search-path", "b",
-                    "--start", "level:12", "--headless", "--frames", "120", "--input", "in.txt", "--record",
+                    "--start", "level:12", "--headless", "--draw", "--frames", "120", "--input", "in.txt", "--record",
                     "rec.txt", "--trace", "t.jsonl", "--screenshot", "100:/tmp/x.png", "--screenshot",
                     "5:/tmp/with:colon.png", "--screen", "960x640", "--print-store"});
     ASSERT_TRUE(o);
@@ -44,6 +45,7 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(o->start, CommandLineOptions::Start::Level);
     EXPECT_EQ(o->startLevel, 12);
     EXPECT_TRUE(o->headless);
+    EXPECT_TRUE(o->draw);
     EXPECT_EQ(o->frames, 120);
     EXPECT_EQ(o->inputFile, "in.txt");
     EXPECT_EQ(o->recordFile, "rec.txt");
@@ -102,6 +104,7 @@ TEST(CommandLine, BadValuesNameTheOptionAndTheValue) {
         {{"--start", "play:x"}, "'play:x'"},
         {{"--data-dir", ""}, "--data-dir"},
         {{"--headless=yes"}, "--headless takes no value"},
+        {{"--draw=1"}, "--draw takes no value"},
         {{"--fullscreen"}, "unknown option '--fullscreen'"},
         {{"level3"}, "unexpected argument 'level3'"},
     };
@@ -114,8 +117,9 @@ TEST(CommandLine, BadValuesNameTheOptionAndTheValue) {
 
 TEST(CommandLine, HelpListsEveryOption) {
     const std::string usage = CommandLine::usage();
-    for (const char* opt : {"--data-dir", "--res-dir", "--search-path", "--start", "--headless", "--frames", "--input",
-                            "--record", "--trace", "--screenshot", "--screen", "--print-store", "--help", "--version"})
+    for (const char* opt : {"--data-dir", "--res-dir", "--search-path", "--start", "--headless", "--draw", "--frames",
+                            "--input", "--record", "--trace", "--screenshot", "--screen", "--print-store", "--help",
+                            "--version"})
         EXPECT_NE(usage.find(opt), std::string::npos) << opt;
     auto o = parse({"--help"});
     ASSERT_TRUE(o);
