@@ -14,6 +14,14 @@ LEGEND = {
     # ground: top and fill of the five themes, second-kind ground
     '=': 1, '#': 13, 'd': 2, 'D': 14, 's': 5, 'S': 15, 'c': 25, 'C': 26, 'k': 37, 'K': 38,
     'g': 3, 'G': 4,
+    # ground top and fill of snow, cave and castle
+    'I': 39, 'r': 40, 'R': 16, 'q': 41, 'Q': 17,
+    # blocks: sandstone, ice, crystal rock, castle, steel, crate
+    'E': 50, 'W': 51, 'V': 52, 'H': 53, 'M': 54, 'O': 49,
+    # pipe: top left and right half, then the shaft's halves
+    '[': 73, ']': 74, '{': 75, '}': 76,
+    # bridge middle and right end (the left end is '_')
+    '%': 69, '&': 70,
     'B': 32,   # brick
     'b': 31,   # brick, second picture
     '?': 33,   # coin brick
