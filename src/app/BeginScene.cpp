@@ -12,7 +12,9 @@
 #include "engine/LayerColor.h"
 #include "engine/Scene.h"
 #include "engine/VisibleRect.h"
+#include "engine/ui/FocusRing.h"
 #include "play/GameScene.h"
+#include "play/TipLayer.h"
 
 using namespace engine;
 
@@ -64,7 +66,7 @@ bool BeginScene::init() {
     initPlayMusicBtn();
 
     wireButtons();
-    listenForBackKey();
+    addFocus();
     data->logScreen("BeginScene");
     return true;
 }
@@ -82,13 +84,16 @@ void BeginScene::swallowTouches() {
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener.get(), this);
 }
 
-// The platform's back key leaves the application from the title only.
-void BeginScene::listenForBackKey() {
-    RefPtr<EventListenerKeyboard> listener = EventListenerKeyboard::create();
-    listener->onKeyReleased = [](KeyCode code, void*) {
-        if (code == KeyCode::Escape) Director::getInstance()->end();
-    };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener.get(), this);
+// The back key leaves the application from the title only, once the player
+// has said yes: on a desktop Escape is pressed by mistake too easily.
+void BeginScene::addFocus() {
+    if (auto ring = ui::FocusRing::attach(this, {startBtn, soundBtn, musicBtn})) ring->setBack([this] { askToQuit(); });
+}
+
+void BeginScene::askToQuit() {
+    RefPtr<TipLayer> tip = TipLayer::make(
+        "Quit Brolt?", [] { Director::getInstance()->end(); }, [] {}, true, false, "Yes", "No", false, false);
+    if (tip) addChild(tip.get());
 }
 
 void BeginScene::wireButtons() {

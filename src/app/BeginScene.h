@@ -1,6 +1,6 @@
 // The title: its layout over the dimmed demo level, the breathing start
-// button, the sound and music switches, and the back key that leaves the
-// application. The first entry of a run preloads every sound effect.
+// button, the sound and music switches, and the back key, which asks before
+// it leaves the application. The first entry of a run preloads every sound effect.
 #pragma once
 
 #include "app/TraceNamed.h"
@@ -27,6 +27,8 @@ public:
     // The same for music; on, it starts the title track unless that already
     // plays, off, it stops the music.
     void initPlayMusicBtn();
+    // "Quit Brolt?" with yes and no; yes ends the application.
+    void askToQuit();
 
     // Children of the layout, in its order; null when the layout lacks one.
     engine::Node* startBtn = nullptr;
@@ -40,6 +42,6 @@ protected:
 
 private:
     void swallowTouches();
-    void listenForBackKey();
+    void addFocus();
     void wireButtons();
 };

@@ -9,6 +9,7 @@
 #include "engine/Scene.h"
 #include "engine/VisibleRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/FocusRing.h"
 
 using namespace engine;
 
@@ -51,6 +52,7 @@ bool ConScene::init() {
         DataStub::getInstance()->removeAllBgCache();
         screenflow::replaceWith(LevelSelectScene::createScene(), "LevelSelectScene");
     });
+    if (auto ring = ui::FocusRing::attach(this, {levelsBtn})) ring->setBackButton(levelsBtn);
     data->logScreen("ConScene");
     return true;
 }

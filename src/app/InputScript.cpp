@@ -87,7 +87,13 @@ bool InputScript::isScriptKey(KeyCode key) {
     case KeyCode::Down:
     case KeyCode::Space:
     case KeyCode::Shift:
-    case KeyCode::Escape: return true;
+    case KeyCode::Escape:
+    case KeyCode::Enter:
+    case KeyCode::Backspace:
+    case KeyCode::PageUp:
+    case KeyCode::PageDown:
+    case KeyCode::Tab:
+    case KeyCode::Pause: return true;
     default: break;
     }
     const int v = int(key);
@@ -115,7 +121,7 @@ std::optional<InputEvent> InputScript::parseLine(const std::string& line, std::s
         else return fail("'" + f[2] + "' is not down or up");
         e.key = engine::keyCodeFromName(f[3]);
         if (!isScriptKey(e.key))
-            return fail("'" + f[3] + "' is not a key name (left, right, up, down, space, shift, escape, a-z, A-Z)");
+            return fail("'" + f[3] + "' is not a key name (left, right, up, down, space, shift, escape, enter, backspace, pageup, pagedown, tab, pause, a-z, A-Z)");
         return e;
     }
     if (f[1] == "touch") {

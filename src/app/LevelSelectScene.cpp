@@ -12,6 +12,7 @@
 #include "engine/Scene.h"
 #include "engine/VisibleRect.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FocusRing.h"
 #include "engine/ui/PageView.h"
 #include "engine/ui/Panel.h"
 #include "play/GameScene.h"
@@ -90,6 +91,7 @@ bool LevelSelectScene::init() {
         if (type == ui::PageView::EventType::TURNING) updateArrows(pageView->getCurrentPageIndex());
     });
     updateArrows(firstPage);
+    addFocus(reach);
 
     data->logScreen("LevelSelectScene");
     return true;
@@ -98,6 +100,7 @@ bool LevelSelectScene::init() {
 void LevelSelectScene::addPages(int reachLevel) {
     const float cellWidth = kDesignSize.width / 6;
     const float cellHeight = kDesignSize.height / 3;
+    levelBtns_.assign(size_t(kPageCount * kLevelsPerPage), nullptr);
     for (int p = 0; p < kPageCount; ++p) {
         RefPtr<ui::Panel> page = ui::Panel::create();
         page->setContentSize(kDesignSize);
@@ -106,6 +109,7 @@ void LevelSelectScene::addPages(int reachLevel) {
                 const int level = p * kLevelsPerPage + c + (r == 2 ? 5 : 0);
                 LevelItem item = LevelItem::make(level, reachLevel, chooseLevel);
                 if (!item.node) continue;
+                levelBtns_[size_t(level - 1)] = item.levelBtn;
                 item.node->setPosition(Vec2f(float(c) * cellWidth, kDesignSize.height - float(r) * cellHeight));
                 page->addChild(item.node.get());
             }
@@ -152,6 +156,42 @@ void LevelSelectScene::addArrows() {
     nextArrow_->addTouchEventListener([this](Ref*, ui::Widget::TouchEventType type) {
         if (type == ui::Widget::TouchEventType::ENDED) turnBy(1);
     });
+}
+
+ui::Button* LevelSelectScene::getLevelButton(int level) const {
+    return level >= 1 && level <= int(levelBtns_.size()) ? levelBtns_[size_t(level - 1)] : nullptr;
+}
+
+void LevelSelectScene::addFocus(int reachLevel) {
+    // The return button is Escape: in the ring it would catch left at the row's start.
+    std::vector<Node*> buttons(levelBtns_.begin(), levelBtns_.end());
+    RefPtr<ui::FocusRing> ring = ui::FocusRing::attach(this, buttons);
+    if (!ring) return;
+    focus_ = ring.get();
+    focus_->setFocus(getLevelButton(std::clamp(reachLevel, 1, kPageCount * kLevelsPerPage)));
+    focus_->setBack([this] { goBack(); });
+    focus_->setPage([this](int step) { turnFocusBy(step); });
+}
+
+void LevelSelectScene::turnFocusBy(int step) {
+    const int page = pageView->getCurrentPageIndex();
+    const int target = std::clamp(page + step, 0, kPageCount - 1);
+    if (target == page) return;
+    int row = 0;   // of the focused level: 0 top, 1 bottom
+    for (int c = 6; c <= kLevelsPerPage; ++c)
+        if (focus_->getFocus() == getLevelButton(page * kLevelsPerPage + c)) row = 1;
+    turnBy(step);
+    // The column it came in at, else the nearest open level; locked ones take
+    // no focus, so a page of them has none.
+    Node* chosen = nullptr;
+    for (int r : {row, 1 - row}) {
+        for (int k = 0; k < 5 && !chosen; ++k) {
+            const int column = step > 0 ? 1 + k : 5 - k;
+            ui::Button* b = getLevelButton(target * kLevelsPerPage + r * 5 + column);
+            if (b && b->isEnabled()) chosen = b;
+        }
+    }
+    focus_->setFocus(chosen);
 }
 
 void LevelSelectScene::turnBy(int step) {

@@ -4,6 +4,8 @@
 // Unlock state and gem marks are read once, when the screen is built.
 #pragma once
 
+#include <vector>
+
 #include "app/TraceNamed.h"
 #include "engine/Layer.h"
 #include "engine/Ref.h"
@@ -12,6 +14,7 @@ namespace engine {
 class Scene;
 namespace ui {
 class Button;
+class FocusRing;
 class PageView;
 }  // namespace ui
 }  // namespace engine
@@ -40,6 +43,9 @@ public:
     engine::ui::Button* getReturnButton() const { return returnBtn_; }
     engine::ui::Button* getPreviousArrow() const { return previousArrow_; }
     engine::ui::Button* getNextArrow() const { return nextArrow_; }
+    engine::ui::FocusRing* getFocusRing() const { return focus_; }
+    // The button of level 1..70; null when its layout could not be loaded.
+    engine::ui::Button* getLevelButton(int level) const;
 
 protected:
     LevelSelectScene() = default;
@@ -48,11 +54,17 @@ private:
     void addPages(int reachLevel);
     void addReturnButton();
     void addArrows();
+    void addFocus(int reachLevel);
     void turnBy(int step);
+    // Keys turned the page: the focus goes to the same row of the new page,
+    // on the side it came in from.
+    void turnFocusBy(int step);
     // Both arrows enabled, except the one that would leave the pages.
     void updateArrows(int page);
 
     engine::ui::Button* returnBtn_ = nullptr;   // children
     engine::ui::Button* previousArrow_ = nullptr;
     engine::ui::Button* nextArrow_ = nullptr;
+    engine::ui::FocusRing* focus_ = nullptr;
+    std::vector<engine::ui::Button*> levelBtns_;   // index level - 1
 };

@@ -15,6 +15,7 @@
 #include "engine/armature/Armature.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FocusRing.h"
 #include "play/TipLayer.h"
 #include "services/UrlOpener.h"
 
@@ -118,6 +119,11 @@ void StageScene::setStageType(StageType type) {
             break;
     }
     data->logScreen("StageScene-" + patch::to_string(int(type)));
+    // Keys start on the way on: the next level after a win, else a retry.
+    if (auto ring = ui::FocusRing::attach(this, {retryBtn, levelsBtn, nextBtn})) {
+        ring->setFocus(nextBtn && nextBtn->isEnabled() ? nextBtn : retryBtn);
+        ring->setBackButton(levelsBtn);
+    }
 }
 
 void StageScene::wireButtons() {

@@ -226,6 +226,7 @@ void Director::resetForTests() {
     actionManager_->removeAllActions();
     dispatcher_->removeAllEventListeners();
     dispatcher_->setInputEnabled(true);
+    dispatcher_->setLastInputKind(EventDispatcher::InputKind::None);
     interval_ = 1.0f / 60.0f;
     frameSize_ = {1136, 640};
     designSize_ = {};

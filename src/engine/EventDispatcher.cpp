@@ -171,6 +171,7 @@ void EventDispatcher::dispatchCustomEvent(const std::string& eventName, void* us
 
 void EventDispatcher::handleTouchBegan(int id, Vec2f world) {
     if (!inputEnabled_) return;
+    lastInput_ = InputKind::Touch;
     if (touches_.count(id)) endTouch(id, world, true);   // a lost "up": end the old touch first
 
     RefPtr<Touch> touch = makeRef<Touch>();
@@ -229,8 +230,12 @@ void EventDispatcher::cancelAllTouches() {
 
 void EventDispatcher::handleKeyPressed(KeyCode code) {
     if (!inputEnabled_) return;
-    for (auto& l : ordered<EventListenerKeyboard>())
-        if (isActive(l.get()) && l->onKeyPressed) l->onKeyPressed(code, nullptr);
+    lastInput_ = InputKind::Keys;
+    for (auto& l : ordered<EventListenerKeyboard>()) {
+        if (!isActive(l.get())) continue;
+        if (l->onKeyPressed) l->onKeyPressed(code, nullptr);
+        if (l->isSwallowKeys()) break;
+    }
 }
 
 void EventDispatcher::handleKeyReleased(KeyCode code) {

@@ -53,6 +53,12 @@ public:
     void handleKeyPressed(KeyCode code);
     void handleKeyReleased(KeyCode code);
 
+    // What the player used last: the screens show touch controls or a
+    // keyboard focus to match.
+    enum class InputKind { None, Touch, Keys };
+    InputKind getLastInputKind() const { return lastInput_; }
+    void setLastInputKind(InputKind kind) { lastInput_ = kind; }
+
     // While off, new touches and keys are dropped (the director turns input off
     // during a scene fade); touches already claimed still end normally.
     void setInputEnabled(bool on) { inputEnabled_ = on; }
@@ -74,6 +80,7 @@ private:
     std::map<int, RefPtr<Touch>> touches_;
     std::map<int, std::vector<RefPtr<EventListenerTouchOneByOne>>> claims_;
     bool inputEnabled_ = true;
+    InputKind lastInput_ = InputKind::None;
 };
 
 }  // namespace engine

@@ -20,6 +20,8 @@ constexpr NamedKey kNamedKeys[] = {
     {"left", KeyCode::Left},     {"right", KeyCode::Right},   {"up", KeyCode::Up},
     {"down", KeyCode::Down},     {"space", KeyCode::Space},   {"shift", KeyCode::Shift},
     {"escape", KeyCode::Escape}, {"enter", KeyCode::Enter},   {"backspace", KeyCode::Backspace},
+    {"pageup", KeyCode::PageUp}, {"pagedown", KeyCode::PageDown}, {"tab", KeyCode::Tab},
+    {"pause", KeyCode::Pause},
 };
 
 }  // namespace

@@ -29,6 +29,7 @@ private:
 
 enum class KeyCode {
     None, Left, Right, Up, Down, Space, Shift, Escape, Enter, Backspace,
+    PageUp, PageDown, Tab, Pause,   // Pause: the pause key, or a gamepad's Start
     // Letters: upper and lower case are different keys.
     A = 100, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
     LowerA = 200, LowerB, LowerC, LowerD, LowerE, LowerF, LowerG, LowerH, LowerI, LowerJ, LowerK,
@@ -85,6 +86,14 @@ public:
     static RefPtr<EventListenerKeyboard> create();
     std::function<void(KeyCode, void*)> onKeyPressed;
     std::function<void(KeyCode, void*)> onKeyReleased;
+    // A swallowing listener keeps key presses from the listeners behind it
+    // (a dialog on top owns the keys); releases still reach everyone, so no
+    // key stays held below.
+    void setSwallowKeys(bool on) { swallow_ = on; }
+    bool isSwallowKeys() const { return swallow_; }
+
+private:
+    bool swallow_ = false;
 };
 
 class EventListenerCustom : public EventListener {

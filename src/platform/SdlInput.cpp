@@ -60,6 +60,10 @@ KeyCode SdlInput::keyCodeFor(int32_t sdlKey, uint16_t modifiers) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER: return KeyCode::Enter;
     case SDLK_BACKSPACE: return KeyCode::Backspace;
+    case SDLK_PAGEUP: return KeyCode::PageUp;
+    case SDLK_PAGEDOWN: return KeyCode::PageDown;
+    case SDLK_TAB: return KeyCode::Tab;
+    case SDLK_PAUSE: return KeyCode::Pause;
     default: return KeyCode::None;
     }
 }

@@ -323,6 +323,11 @@ void HudLayer::openPause() {
 }
 
 void HudLayer::onKeyPressed(KeyCode code) {
+    // Back, as the pause picture: not a control, so the tutorial does not count it.
+    if (code == KeyCode::Escape || code == KeyCode::Pause) {
+        openPause();
+        return;
+    }
     switch (code) {
         case KeyCode::Left:
         case KeyCode::A:
@@ -337,6 +342,7 @@ void HudLayer::onKeyPressed(KeyCode code) {
             releaseLeft();
             break;
         case KeyCode::Space:
+        case KeyCode::Up:
         case KeyCode::J:
         case KeyCode::LowerJ:
             pressJump();
@@ -365,6 +371,7 @@ void HudLayer::onKeyReleased(KeyCode code) {
             releaseRight();
             break;
         case KeyCode::Space:
+        case KeyCode::Up:
         case KeyCode::J:
         case KeyCode::LowerJ:
             releaseJump();

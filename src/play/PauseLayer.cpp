@@ -8,6 +8,7 @@
 #include "data/DataStub.h"
 #include "engine/Scene.h"
 #include "engine/VisibleRect.h"
+#include "engine/ui/FocusRing.h"
 
 using namespace engine;
 
@@ -61,6 +62,10 @@ bool PauseLayer::init() {
     soundDisableSp = part(audioNode, "soundDisableSp");
     initPlaySoundBtn();
     initPlayMusicBtn();
+    if (auto ring = ui::FocusRing::attach(this, ui::FocusRing::buttonsIn(node.get()))) {
+        ring->setFocus(node->getChildByName("resumeBtn"));
+        ring->setBackButton(node->getChildByName("resumeBtn"));
+    }
     data->logScreen("PauseLayer");
     return true;
 }

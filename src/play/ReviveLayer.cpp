@@ -7,6 +7,7 @@
 #include "engine/VisibleRect.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/FocusRing.h"
 
 using namespace engine;
 
@@ -73,6 +74,11 @@ bool ReviveLayer::init() {
     }
 
     node->setPosition(VisibleRect::center());
+    if (auto ring = ui::FocusRing::attach(this, ui::FocusRing::buttonsIn(node.get()))) {
+        Node* closeBtn = node->getChildByName("closeBtn");
+        ring->setFocus(videoMiddleBtn && videoMiddleBtn->isVisible() ? videoMiddleBtn : closeBtn);
+        ring->setBackButton(closeBtn);
+    }
     schedule([this](float dt) { updateTime(dt); }, 1.0f, "updateTime");
     return true;
 }

@@ -5,6 +5,7 @@
 #include "data/DataStub.h"
 #include "engine/VisibleRect.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FocusRing.h"
 #include "engine/ui/Text.h"
 
 using namespace engine;
@@ -82,6 +83,7 @@ bool TipLayer::setContent(const std::string& content, std::function<void()> onYe
     setTitle(yesBtn, yesTitle);
     setTitle(noBtn, noTitle);
 
+    const bool closeWorks = twoButtons || onNo;
     if (twoButtons) {
         showNode(confirmBtn, false);
         wireButton(yesBtn, std::move(onYes));
@@ -93,6 +95,11 @@ bool TipLayer::setContent(const std::string& content, std::function<void()> onYe
         wireButton(confirmBtn, std::move(onYes));
         // Without a close action the tip can only be left through its confirm button.
         if (onNo) wireButton(closeBtn, std::move(onNo));
+    }
+    if (auto ring = ui::FocusRing::attach(this, {twoButtons ? yesBtn : confirmBtn, noBtn, closeBtn})) {
+        ring->setFocus(twoButtons ? yesBtn : confirmBtn);
+        // Escape is the close button, where it does something.
+        if (closeWorks) ring->setBackButton(closeBtn);
     }
     return true;
 }

@@ -117,28 +117,31 @@ TEST_F(TitleToPlayFlowTest, TheSelectionReturnsToTheTitleAndTheBackKeyEndsTheGam
     // Level 2 is locked on a fresh installation: a tap on it does nothing.
     const long locked = s.now();
     s.tap(levelItemPoint(2), "LevelSelectScene", "the locked level 2").wait(10);
-    // The back key means nothing off the title.
-    s.press("escape").wait(10);
+    // The back key goes back from the selection, as its return button.
+    const long backed = s.now();
+    s.press("escape").wait(kAfterFade);
+    s.tap(start(), "BeginScene", "the title's start").wait(kAfterFade);
     const long returned = s.now();
     s.tap(selectionReturnPoint(), "LevelSelectScene", "the selection's return").wait(kAfterFade);
     const long title = s.now();
-    s.press("escape");
+    // On the title it asks first; Enter on the focused "Yes" ends the program.
+    s.press("escape").wait(10).press("enter");
     const long ended = s.now();
     RunResult r = run(s, {}, ended + 100);
     EXPECT_EQ(r.code, 0) << r.err;
     const Trace& t = r.trace;
     // The frame in which the back key ends the program shows no scene any more.
-    EXPECT_EQ(t.screens(), (std::vector<std::string>{"BeginScene", "LevelSelectScene", "BeginScene", ""}));
+    EXPECT_EQ(t.screens(), (std::vector<std::string>{"BeginScene", "LevelSelectScene", "BeginScene",
+                                                     "LevelSelectScene", "BeginScene", "BeginScene+TipLayer", ""}));
     EXPECT_EQ(t.events("scene:", locked, locked + 9), std::vector<std::string>{}) << "a locked level opens nothing";
     EXPECT_EQ(t.events("sound:", locked, locked + 9), std::vector<std::string>{}) << "nor plays a sound";
-    EXPECT_EQ(t.events("", locked + 1, returned), std::vector<std::string>{}) << "the back key did nothing";
+    EXPECT_TRUE(t.at(backed)->has("scene:BeginScene"));
     ASSERT_GE(long(t.frames.size()), title);
     EXPECT_TRUE(t.at(returned + 1)->has("sound:Button"));
     EXPECT_TRUE(t.at(returned + 1)->has("scene:BeginScene"));
     EXPECT_TRUE(t.at(returned + 1)->has("screen:BeginScene"));
     EXPECT_EQ(t.count("music:music_1"), 1) << "coming back to the title does not restart its track";
-    // The back key on the title ends the program at once.
-    EXPECT_LE(long(t.frames.size()), ended) << "the run went on after the back key";
+    EXPECT_LE(long(t.frames.size()), ended) << "the run went on after the answer";
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ const KeyCase kKeys[] = {
     {KeyCode::Left, Control::Left},   {KeyCode::A, Control::Left},      {KeyCode::LowerA, Control::Left},
     {KeyCode::Right, Control::Right}, {KeyCode::D, Control::Right},     {KeyCode::LowerD, Control::Right},
     {KeyCode::Space, Control::Jump},  {KeyCode::J, Control::Jump},      {KeyCode::LowerJ, Control::Jump},
+    {KeyCode::Up, Control::Jump},
     {KeyCode::Shift, Control::Fire},  {KeyCode::K, Control::Fire},      {KeyCode::LowerK, Control::Fire},
 };
 
@@ -65,7 +66,7 @@ TEST_F(HudTest, OtherKeysAreIgnored) {
     buildHud();
     hero->onGroundFlag = true;
     takeSounds();
-    for (KeyCode key : {KeyCode::Up, KeyCode::Down, KeyCode::Escape, KeyCode::Enter, KeyCode::W, KeyCode::LowerW,
+    for (KeyCode key : {KeyCode::Down, KeyCode::Enter, KeyCode::Tab, KeyCode::W, KeyCode::LowerW,
                         KeyCode::S, KeyCode::LowerL, KeyCode::None}) {
         dispatcher()->handleKeyPressed(key);
         dispatcher()->handleKeyReleased(key);
@@ -74,6 +75,27 @@ TEST_F(HudTest, OtherKeysAreIgnored) {
     EXPECT_EQ(data->bulletNum, 20);
     EXPECT_EQ(nextTutorials, 0);
     EXPECT_TRUE(takeSounds().empty());
+}
+
+// Escape (and a gamepad's Start) is the pause picture: play stops under the
+// pause overlay; it is not a control, so the tutorial does not hear it.
+TEST_F(HudTest, BackAndPauseKeysOpenThePause) {
+    for (KeyCode key : {KeyCode::Escape, KeyCode::Pause}) {
+        buildHud();
+        RefPtr<Node> made;
+        HudLayer::setPauseLayerFactory([&made] { return made = Node::create(); });
+        nextTutorials = 0;
+        dispatcher()->handleKeyPressed(key);
+        dispatcher()->handleKeyReleased(key);
+        EXPECT_TRUE(data->paused) << keyCodeName(key);
+        ASSERT_TRUE(made) << keyCodeName(key);
+        EXPECT_EQ(made->getLocalZOrder(), 100000);
+        EXPECT_EQ(nextTutorials, 0);
+        // Held play (the tutorial) stays held: no second overlay.
+        made.reset();
+        dispatcher()->handleKeyPressed(key);
+        EXPECT_FALSE(made);
+    }
 }
 
 TEST_F(HudTest, ARefusedJumpKeyStillAdvancesTheTutorial) {

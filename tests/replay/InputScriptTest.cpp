@@ -92,8 +92,6 @@ TEST(InputScript, EveryBadLineIsNamedWithItsNumber) {
         {"5 key down", "FRAME key down|up NAME"},
         {"5 key down left right", "FRAME key down|up NAME"},
         {"5 key press left", "'press' is not down or up"},
-        {"5 key down enter", "'enter' is not a key name"},
-        {"5 key down backspace", "'backspace' is not a key name"},
         {"5 key down ab", "'ab' is not a key name"},
         {"5 key down 1", "'1' is not a key name"},
         {"5 key down LEFT", "'LEFT' is not a key name"},

@@ -197,11 +197,8 @@ TEST_F(RecordReplayTest, AReplayGivesTheListenersTheSameEventsAtTheSameSteps) {
         replayed = game.ear->heard;
         app.stop();
     }
-    // Everything the format can say comes back bit for bit; Enter stays a comment.
-    std::vector<Heard> expected;
-    for (const Heard& h : live)
-        if (h.what != "press enter") expected.push_back(h);
-    EXPECT_EQ(replayed, expected);
+    // Everything comes back bit for bit, Enter (the menus' key) included.
+    EXPECT_EQ(replayed, live);
     EXPECT_EQ(live[1].what, "began");
     EXPECT_FLOAT_EQ(live[1].x, 88 + 7 * 960.0f / 1024.0f) << "the visible area starts at x = 88";
 }

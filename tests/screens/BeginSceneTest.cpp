@@ -9,6 +9,7 @@
 #include "app/PreScene.h"
 #include "engine/LayerColor.h"
 #include "play/GameScene.h"
+#include "play/TipLayer.h"
 
 namespace screenstest {
 namespace {
@@ -67,28 +68,51 @@ TEST_F(BeginSceneTest, TouchesBesideTheButtonsStopAtTheTitle) {
     EXPECT_TRUE(notesStartingWith(takeNotes(), "scene:").empty());
 }
 
-// The back key leaves the application from the title, and only from there.
-TEST_F(BeginSceneTest, BackKeyEndsTheApplicationOnlyOnTheTitle) {
+// The back key asks before it leaves the application, and only on the title.
+TEST_F(BeginSceneTest, BackKeyOnTheTitleAsksBeforeQuitting) {
+    start(BeginScene::createScene());
+    runFrames(5);
+    auto tipOnTitle = [this] {
+        TipLayer* tip = nullptr;
+        for (const auto& child : title()->getChildren())
+            if (auto* t = dynamic_cast<TipLayer*>(child.get())) tip = t;
+        return tip;
+    };
+    for (KeyCode key : {KeyCode::Backspace, KeyCode::Down}) pressKey(key);
+    EXPECT_EQ(tipOnTitle(), nullptr);
+    pressKey(KeyCode::Escape);
+    ASSERT_NE(tipOnTitle(), nullptr);
+    EXPECT_FALSE(Director::getInstance()->isEnded());
+    // Escape again is "stay": the question goes, the title stays.
+    pressKey(KeyCode::Escape);
+    EXPECT_EQ(tipOnTitle(), nullptr);
+    EXPECT_FALSE(Director::getInstance()->isEnded());
+    // Escape, then Enter on the focused "Yes".
+    pressKey(KeyCode::Escape);
+    pressKey(KeyCode::Enter);
+    EXPECT_TRUE(Director::getInstance()->isEnded());
+}
+
+// Elsewhere Escape is the screen's way back; the intro has none.
+TEST_F(BeginSceneTest, BackKeyGoesBackOffTheTitle) {
     struct Case {
         const char* name;
         RefPtr<Scene> (*make)();
-        KeyCode key;
-        bool ends;
+        std::vector<std::string> scenes;
     };
     const Case cases[] = {
-        {"title, escape", [] { return BeginScene::createScene(); }, KeyCode::Escape, true},
-        {"title, space", [] { return BeginScene::createScene(); }, KeyCode::Space, false},
-        {"title, backspace", [] { return BeginScene::createScene(); }, KeyCode::Backspace, false},
-        {"selection, escape", [] { return LevelSelectScene::createScene(); }, KeyCode::Escape, false},
-        {"intro, escape", [] { return PreScene::createScene(2); }, KeyCode::Escape, false},
-        {"ending, escape", [] { return ConScene::createScene(); }, KeyCode::Escape, false},
+        {"selection", [] { return LevelSelectScene::createScene(); }, {"scene:BeginScene"}},
+        {"intro", [] { return PreScene::createScene(2); }, {}},
+        {"ending", [] { return ConScene::createScene(); }, {"scene:LevelSelectScene"}},
     };
     for (const Case& c : cases) {
         Director::getInstance()->resetForTests();
         start(c.make());
         runFrames(5);
-        pressKey(c.key);
-        EXPECT_EQ(Director::getInstance()->isEnded(), c.ends) << c.name;
+        takeNotes();
+        pressKey(KeyCode::Escape);
+        EXPECT_FALSE(Director::getInstance()->isEnded()) << c.name;
+        EXPECT_EQ(notesStartingWith(takeNotes(), "scene:"), c.scenes) << c.name;
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/BeginScene.h"
 #include "app/LevelSelectScene.h"
+#include "engine/ui/FocusRing.h"
 #include "app/PreScene.h"
 #include "engine/LayerColor.h"
 #include "engine/ui/PageView.h"
@@ -227,6 +228,48 @@ TEST_F(LevelSelectSceneTest, ReturnButtonGoesBackToTheTitle) {
     EXPECT_TRUE(contains(takeNotes(), "scene:BeginScene"));
     settle();
     EXPECT_NE(screen<BeginScene>(), nullptr);
+}
+
+// Keys: the focus starts on the reached level, arrows walk the open levels,
+// left at a row's start and the page keys turn the page (landing on the
+// row's other end), and Enter opens the focused level as a tap would.
+TEST_F(LevelSelectSceneTest, KeysWalkTheLevelsAndTurnThePages) {
+    LevelSelectScene* s = openWithReach(13);
+    ASSERT_NE(s->getFocusRing(), nullptr);
+    auto focused = [&] {
+        for (int level = 1; level <= 70; ++level)
+            if (s->getFocusRing()->getFocus() == levelButton(s, level)) return level;
+        return 0;
+    };
+    EXPECT_EQ(focused(), 13);
+    pressKey(KeyCode::Left);
+    EXPECT_EQ(focused(), 12);
+    pressKey(KeyCode::Left);
+    EXPECT_EQ(focused(), 11);
+    pressKey(KeyCode::Left);   // the row's start: the page before, its row's last column
+    EXPECT_EQ(s->pageView->getCurrentPageIndex(), 0);
+    EXPECT_EQ(focused(), 5);
+    settle();
+    pressKey(KeyCode::Down);
+    EXPECT_EQ(focused(), 10);
+    pressKey(KeyCode::PageDown);   // in on the left: the first open level of that row
+    EXPECT_EQ(s->pageView->getCurrentPageIndex(), 1);
+    EXPECT_EQ(focused(), 11);
+    settle();
+    pressKey(KeyCode::PageDown);   // every level of page 2 is locked: nothing has the focus
+    EXPECT_EQ(s->pageView->getCurrentPageIndex(), 2);
+    EXPECT_EQ(focused(), 0);
+    settle();
+    pressKey(KeyCode::Left);
+    EXPECT_EQ(s->pageView->getCurrentPageIndex(), 1);
+    EXPECT_EQ(focused(), 13);
+    settle();
+    takeNotes();
+    pressKey(KeyCode::Enter);
+    EXPECT_TRUE(contains(takeNotes(), "scene:PreScene"));
+    settle();
+    ASSERT_NE(screen<PreScene>(), nullptr);
+    EXPECT_EQ(screen<PreScene>()->levelNum, 13);
 }
 
 }  // namespace

@@ -171,6 +171,20 @@ void Widget::onTouchCancelled(Touch* touch) {
     report(TouchEventType::CANCELED);
 }
 
+bool Widget::pressFromKeys() {
+    if (!isRunning() || !touchEnabled_ || !enabled_ || !isVisibleInTree()) return false;
+    RefPtr<Widget> keep(this);
+    setHighlighted(true);
+    report(TouchEventType::BEGAN);
+    setHighlighted(false);
+    report(TouchEventType::ENDED);
+    if (clickCallback_) {
+        ClickCallback click = clickCallback_;
+        click(this);
+    }
+    return true;
+}
+
 void Widget::interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) {
     if (Widget* parent = getWidgetParent()) parent->interceptTouchEvent(type, sender, touch);
 }

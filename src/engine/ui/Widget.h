@@ -68,6 +68,12 @@ public:
     // A scrolling ancestor took the press over: the release reports CANCELED.
     void cancelPress();
 
+    // A tap that comes from a key or a gamepad: BEGAN, ENDED and the click,
+    // as a finger's tap reports them. False (and nothing reported) when the
+    // widget would not take a touch now: not running, hidden, disabled or
+    // not touch enabled.
+    bool pressFromKeys();
+
     // A deep copy: properties, callbacks and the widget children (plain nodes
     // that are not widgets are left out).
     RefPtr<Widget> clone() const;

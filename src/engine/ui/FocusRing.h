@@ -1,0 +1,75 @@
+// Keyboard and gamepad focus over the buttons of one screen or dialog.
+//
+// Add the ring to the layer whose buttons it serves, after the buttons: its
+// key listener is tied to the ring's place in the scene graph, so the front-
+// most screen owns the keys, and it swallows the presses it sees, so nothing
+// behind a dialog reacts. Arrows move the focus to the nearest button in
+// that direction, Tab to the next one; Enter, Space and Pause press the
+// focused button exactly as a tap on it would; Escape runs the back action;
+// page keys, and left or right with no button further that way, run the
+// page action. A frame around the focused button shows where it is, except
+// while the player is using touch.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/Events.h"
+#include "engine/Node.h"
+
+namespace engine {
+class DrawNode;
+}
+
+namespace engine::ui {
+
+class Widget;
+
+class FocusRing : public Node {
+public:
+    // A ring over buttons (in reading order; nulls and nodes that are not
+    // widgets are left out), added to layer as its front-most child.
+    static RefPtr<FocusRing> attach(Node* layer, const std::vector<Node*>& buttons);
+    // Every button below root, in tree order.
+    static std::vector<Node*> buttonsIn(Node* root);
+
+    bool init() override;
+
+    void add(Node* button);
+    void setBack(std::function<void()> back) { back_ = std::move(back); }
+    // Escape presses this button, as Enter on it would.
+    void setBackButton(Node* button);
+    // step -1 or +1.
+    void setPage(std::function<void(int step)> page) { page_ = std::move(page); }
+
+    // Puts the focus on button (one of the ring's), even if it cannot be
+    // pressed right now (a page still scrolling in); null: no focus.
+    void setFocus(Node* button);
+    Widget* getFocus() const { return focus_.get(); }
+    // A button that can take the focus: running, visible, enabled, touch
+    // enabled and not clipped away.
+    static bool canFocus(const Widget* widget);
+
+    // What a key press does here; true when the ring used it.
+    bool handleKey(KeyCode code);
+
+    void update(float dt) override;
+
+private:
+    void move(Vec2f direction);
+    void next();
+    void press();
+    Widget* firstFocusable() const;
+    void drawFrame();
+
+    std::vector<RefPtr<Widget>> buttons_;
+    RefPtr<Widget> focus_;
+    std::function<void()> back_;
+    std::function<void(int)> page_;
+    RefPtr<EventListenerKeyboard> listener_;
+    DrawNode* frame_ = nullptr;
+    RectF framed_;
+    bool focusChosen_ = false;
+};
+
+}  // namespace engine::ui
