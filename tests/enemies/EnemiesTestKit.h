@@ -52,7 +52,8 @@ using namespace engine;
 inline uint32_t gidOf(char c) {
     static const std::map<char, uint32_t> legend = {
         {'.', 0},   {'=', 1},   {'#', 13},  {'@', 45},  {'p', 59},  {'n', 121}, {'a', 123},
-        {'A', 131}, {'^', 124}, {'|', 44},  {'u', 128}, {'T', 130}, {'Z', 119},
+        {'A', 131}, {'^', 124}, {'|', 44},  {'u', 128}, {'T', 130}, {'Z', 119}, {'f', 125},
+        {'2', 129}, {'y', 122}, {'m', 127}, {'w', 126}, {'j', 133},
     };
     auto it = legend.find(c);
     EXPECT_NE(it, legend.end()) << "no GID for '" << c << "'";

@@ -148,13 +148,16 @@ Canvas tileLight(int frame) {
     return c;
 }
 
+// The hero's shot: a fireball in a wide glow. The picture is the shot's box,
+// so its height is what lets a shot at the hero's waist meet a low walker.
 Canvas bullet() {
-    Canvas c(32, 20);
-    c.fill(ellipse(17, 10, 14, 8.5f), Rgba{1.0f, 0.55f, 0.15f, 0.35f});
-    Shape body = unite(taper({3, 10}, {19, 10}, 1.5f, 6.5f), ellipse(21, 10, 7.5f, 6));
+    Canvas c(32, 30);
+    c.fill(ellipse(17, 15, 15, 14), Rgba{1.0f, 0.55f, 0.15f, 0.22f});
+    c.fill(ellipse(18, 15, 12, 10.5f), Rgba{1.0f, 0.6f, 0.2f, 0.35f});
+    Shape body = unite(taper({3, 15}, {19, 15}, 1.5f, 7.5f), ellipse(21, 15, 8.5f, 7.5f));
     c.ink(body, hex(0xFF7A1A), 1.6f);
-    c.fill(taper({8, 10}, {20, 10}, 0.8f, 4), hex(0xFFC23D));
-    c.fill(ellipse(22, 9.5f, 4.5f, 3.5f), hex(0xFFF6C8));
+    c.fill(taper({8, 15}, {20, 15}, 0.8f, 4.5f), hex(0xFFC23D));
+    c.fill(ellipse(22, 14.5f, 5, 4), hex(0xFFF6C8));
     return c;
 }
 
@@ -163,7 +166,7 @@ Canvas bulletPowerup() {
     c.toon(circle(20, 20, 16), hex(0x4361EE), 2.5f, 0.9f);
     c.fill(ring(20, 20, 12.5f, 1.2f), withAlpha(kWhite, 0.7f));
     Canvas b = bullet();
-    c.draw(b, 20 - 16 * 0.9f, 20 - 10 * 0.9f + 0.5f);
+    c.draw(b, 20 - 16 * 0.9f, 20 - 15 * 0.9f + 0.5f);
     c.ink(unite(rect(27.5f, 5, 3, 10, 1), rect(24, 8.5f, 10, 3, 1)), kWhite, 1.3f);
     return c;
 }

@@ -19,33 +19,35 @@ float wave(float t, float phase = 0) { return std::sin(2 * kPi * (t + phase)); }
 
 enum class Helmet { None, Steel, Spiked };
 
-// A dome of slime with two eyes looking left and a fang.
+// A dome of slime with two eyes looking left and a fang, tall enough that
+// the hero's shot, which flies at his waist, meets its crown.
 Canvas slimeBody(Rgba col, Helmet helmet, bool dead) {
-    Canvas c(58, 42);
-    Shape dome = unite(ellipse(29, 24, 26, 16.5f), rect(3.5f, 22, 51, 16, 8));
+    Canvas c(58, 48);
+    auto y = [](float v) { return v * 8 / 7; };   // drawn on a 42-high grid, stretched to 48
+    Shape dome = unite(ellipse(29, y(24), 26, y(16.5f)), rect(3.5f, y(22), 51, y(16), 8));
     c.toon(dome, col, 2.5f, 1.0f);
-    c.fill(intersect(dome, ellipse(29, 40, 20, 6)), withAlpha(lighter(col, 0.3f), 0.6f));
+    c.fill(intersect(dome, ellipse(29, y(40), 20, y(6))), withAlpha(lighter(col, 0.3f), 0.6f));
     if (!dead) {
-        eye(c, 14, 22, 5.2f, 6.5f, true);
-        eye(c, 27, 21, 4.6f, 6, true);
-        c.fill(arc(17, 28, 6, 30, 150, 1.2f), kInk);
-        art::fang(c, 14, 31, 4, 4);
+        eye(c, 14, y(22), 5.2f, y(6.5f), true);
+        eye(c, 27, y(21), 4.6f, y(6), true);
+        c.fill(arc(17, y(28), 6, 30, 150, 1.2f), kInk);
+        art::fang(c, 14, y(31), 4, 4);
     } else {
-        deadEye(c, 14, 22, 3.5f);
-        deadEye(c, 27, 22, 3.2f);
-        c.fill(ellipse(18, 32, 4, 2.2f), kInk);
+        deadEye(c, 14, y(22), 3.5f);
+        deadEye(c, 27, y(22), 3.2f);
+        c.fill(ellipse(18, y(32), 4, 2.2f), kInk);
     }
     if (helmet == Helmet::Steel) {
-        Shape cap = intersect(ellipse(31, 21, 25, 17), rect(0, 0, 58, 15));
+        Shape cap = intersect(ellipse(31, y(21), 25, y(17)), rect(0, 0, 58, y(15)));
         c.toon(cap, kSteel, 2.5f, 0.9f);
-        c.fill(rect(6, 12, 50, 3.5f, 1.5f), darker(kSteel, 0.3f));
-        for (float x : {16.0f, 31.0f, 46.0f}) c.ink(circle(x, 9, 1.6f), lighter(kSteel, 0.5f), 1.0f);
+        c.fill(rect(6, y(12), 50, 3.5f, 1.5f), darker(kSteel, 0.3f));
+        for (float x : {16.0f, 31.0f, 46.0f}) c.ink(circle(x, y(9), 1.6f), lighter(kSteel, 0.5f), 1.0f);
     } else if (helmet == Helmet::Spiked) {
         for (float x : {19.0f, 31.0f, 43.0f})
-            c.toon(polygon({{x - 5, 9}, {x, -0.5f + 2.5f}, {x + 5, 9}}), kGold, 2.0f, 0.3f);
-        Shape cap = intersect(ellipse(31, 22, 25, 16), rect(0, 0, 58, 15));
+            c.toon(polygon({{x - 5, y(9)}, {x, y(2)}, {x + 5, y(9)}}), kGold, 2.0f, 0.3f);
+        Shape cap = intersect(ellipse(31, y(22), 25, y(16)), rect(0, 0, 58, y(15)));
         c.toon(cap, kGold, 2.5f, 0.9f);
-        c.fill(rect(6, 12, 50, 3.5f, 1.5f), kGoldDeep);
+        c.fill(rect(6, y(12), 50, 3.5f, 1.5f), kGoldDeep);
     }
     return c;
 }
@@ -56,11 +58,11 @@ Rig slime(const std::string& name, Rgba col, Helmet helmet) {
     r.bone("footB", "", 11, 5, 1);
     r.show("footB", "foot_back", art::foot(15, 8, darker(feet, 0.2f)));
     r.bone("body", "", 0, 4, 2);
-    r.show("body", "body", slimeBody(col, helmet, false), 0, 17);
-    r.show("body", "body_dead", slimeBody(col, helmet, true), 0, 17);
+    r.show("body", "body", slimeBody(col, helmet, false), 0, 20);
+    r.show("body", "body_dead", slimeBody(col, helmet, true), 0, 20);
     r.bone("footF", "", -11, 5, 3);
     r.show("footF", "foot", art::foot(15, 8, feet));
-    r.hitBox(1, "body", 0, 16, 48, 28);
+    r.hitBox(1, "body", 0, 19, 48, 34);
 
     RigMovement& run = r.movement("run", 16, true);
     run.sampled("footF", 8, [](float t) {
@@ -90,10 +92,11 @@ Canvas beetleBody(bool dead) {
     c.toon(polygon({{9, 24}, {2, 10}, {4, 3}, {10, 12}, {15, 22}}), hex(0xF1E3C8), 2.2f, 0.4f);
     c.toon(polygon({{15, 22}, {15, 8}, {19, 4}, {19, 13}, {20, 22}}), hex(0xF1E3C8), 2.2f, 0.4f);
     c.toon(circle(13, 30, 10), headCol, 2.5f, 0.8f);
-    Shape body = ellipse(33, 26, 20.5f, 15);
+    // A high-domed shell: the hero's shot, at his waist, meets its top.
+    Shape body = ellipse(33, 24, 21, 18.5f);
     c.toon(body, shell, 2.5f, 1.0f);
     c.fill(intersect(body, rect(12, 24, 44, 2)), withAlpha(kInk, 0.8f));
-    c.fill(intersect(body, ellipse(30, 17, 11, 4)), withAlpha(lighter(shell, 0.45f), 0.8f));
+    c.fill(intersect(body, ellipse(30, 13, 11, 4)), withAlpha(lighter(shell, 0.45f), 0.8f));
     c.fill(intersect(body, ellipse(44, 30, 6, 3)), withAlpha(lighter(shell, 0.3f), 0.6f));
     if (!dead) eye(c, 10, 29, 4, 4.8f, true);
     else deadEye(c, 10, 29, 3.5f, kWhite);
@@ -184,7 +187,7 @@ Rig normalAttack() {
     r.show("body", "body_dead", beetleBody(true), 0, 16);
     r.bone("legsF", "", -2, 7, 3);
     r.show("legsF", "legs", beetleLegs(hex(0x3B2E45)), 0, -3);
-    r.hitBox(1, "body", 4, 14, 40, 28);
+    r.hitBox(1, "body", 4, 17, 40, 34);
     r.hitBox(2, "body", -15, 10, 18, 18);
 
     RigMovement& run = r.movement("run", 16, true);
@@ -237,8 +240,8 @@ Rig prick() {
     }
     r.bone("head", "", -41, 22, 6);
     r.show("head", "head", caterpillarHead(), 0, 3);
-    r.hitBox(1, "head", 0, -3, 32, 32);
-    r.hitBox(2, "seg2", 10, 0, 64, 26);
+    r.hitBox(1, "head", 0, 0, 32, 38);
+    r.hitBox(2, "seg2", 10, 6, 64, 38);
 
     RigMovement& run = r.movement("run", 16, true);
     for (int i = 0; i < 4; ++i) {
