@@ -280,7 +280,7 @@ void Player::hurt() {
     ds->logEventForHurtPos();
     ds->playSound("Hurt");
     runAction(engine::Sequence::create(engine::Blink::create(2.0f, 10), engine::CallFunc::create([this] {
-                                           isProtected = false;
+                                           endProtection();
                                            setVisible(true);
                                        })));
 }
@@ -288,8 +288,12 @@ void Player::hurt() {
 void Player::protect_for_time(int seconds) {
     isProtected = true;
     runAction(engine::Sequence::create(engine::DelayTime::create(float(seconds)),
-                                       engine::CallFunc::create([this] { isProtected = false; })));
+                                       engine::CallFunc::create([this] { endProtection(); })));
 }
+
+// A timed protection that runs out leaves a star's protection in place: the
+// star ends its own.
+void Player::endProtection() { isProtected = isInvincible; }
 
 void Player::invincible() {
     if (isInvincible) return;

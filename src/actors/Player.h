@@ -54,5 +54,6 @@ private:
     // Walking acceleration from the controls (steps 2-7 of the hero's step).
     void applyControls();
     void sampleSafePosition();
+    void endProtection();
     void breakBrick(SpriteType kind, const RectF& box, Vec2f middle);
 };
