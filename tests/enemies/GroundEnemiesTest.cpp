@@ -297,6 +297,43 @@ TEST_F(GroundEnemiesTest, TheInvincibleHeroKnocksAWalkerAwayWithoutAStompOrAHurt
     EXPECT_EQ(data->bloodNum, lives);
 }
 
+// A star taken while the level's start-up protection runs: the star's ten
+// seconds outlast the two of the protection, so walkers met at 3 s and at 6 s are knocked
+// away and cost no life; one met after the star is over hurts.
+TEST_F(GroundEnemiesTest, TheStarTakenAtTheStartKeepsTheHeroUnhurtForItsTenSeconds) {
+    std::vector<std::string> rows(10, std::string(40, '.'));
+    rows.push_back(std::string(40, '='));
+    rows[9][3] = '@';
+    rows[9][7] = 'n';   // meets the hero at about 3 s
+    rows[9][12] = 'n';  // at about 6 s
+    writeLevel(954, rows);
+    ASSERT_TRUE(startLevel(954));
+    data->initBloodNum();
+    data->setBloodNum(3);
+    std::vector<Normal1*> walkers = all<Normal1>();
+    ASSERT_EQ(walkers.size(), 2u);
+    // A star out of a brick, released onto the hero's head.
+    data->addSp(kSpStar, hero->getPosition() + Vec2f(26, 40), Vec2f(0, 0));
+    runFrames(2);
+    ASSERT_TRUE(hero->isInvincible);
+    int frame = 2;
+    while (frame < 590 && !(walkers[0]->isHit && walkers[1]->isHit)) {
+        runFrames(1);
+        ++frame;
+    }
+    EXPECT_TRUE(walkers[0]->isHit);
+    EXPECT_TRUE(walkers[1]->isHit);
+    EXPECT_GT(frame, 300) << "the second walker is met after the start-up protection";
+    EXPECT_EQ(data->bloodNum, 3);
+    EXPECT_TRUE(hero->isProtected);
+
+    runFrames(610 - frame);   // the star is over
+    EXPECT_FALSE(hero->isInvincible);
+    EXPECT_FALSE(hero->isProtected);
+    hero->hurt();
+    EXPECT_EQ(data->bloodNum, 2);
+}
+
 // --- bullets ------------------------------------------------------------------------
 
 TEST_F(GroundEnemiesTest, ABulletKnocksAwayEveryEnemyButTheSword) {
