@@ -11,6 +11,9 @@ const char* const kArmatureName = "jump_water";
 const char* const kInitAction = "run";
 
 constexpr float kGravityY = -0.5f;
+// How far under its home a falling creature must be before it swims back
+// there: two tiles, out of sight under its pool.
+constexpr float kHomeDepth = 104;
 }  // namespace
 
 RefPtr<JumpWater> JumpWater::create() {
@@ -35,9 +38,16 @@ void JumpWater::meetLeft(TileInfo*) {}
 void JumpWater::meetRight(TileInfo*) {}
 
 // Its horizontal speed is above the limit; with no horizontal acceleration
-// the integrator leaves it there for the whole leap.
+// the integrator leaves it there for the whole leap. Once it has fallen back
+// under its pool it waits below its home instead of drifting on: the frame
+// update wakes characters by where they are, so one left far behind the view
+// would sleep for good and never leap again.
 void JumpWater::step() {
     Character::step();
+    if (velocity.y < 0 && getPositionY() < leapOrigin.y - kHomeDepth) {
+        setPositionX(leapOrigin.x);
+        velocity.x = 0;
+    }
     if (++leapFrames >= leapPeriod) {
         leapFrames = 0;
         setPosition(leapOrigin);

@@ -1,5 +1,5 @@
 // A water creature that leaps up and to the left out of the level every 180
-// frames and falls back through the tiles. Stomped it dies and is knocked
+// frames, falls back through the tiles and waits under its home. Stomped it dies and is knocked
 // away for a coin; any other touch hurts the hero; a shot knocks it away.
 #pragma once
 

@@ -35,7 +35,7 @@ TEST_F(FlyersTest, AFireballLeapsEvery180StepsAbout312HighThroughACeiling) {
     EXPECT_EQ(fire->armature->getScaleX(), 1);   // the picture is never turned
 }
 
-TEST_F(FlyersTest, AWaterCreatureKeepsMinusTenForTheWholeLeapAndFallsThroughTiles) {
+TEST_F(FlyersTest, AWaterCreatureKeepsMinusTenForTheWholeLeapFallsThroughTilesAndWaitsUnderItsHome) {
     // It leaps from the ground row, up and left past a ledge.
     writeLevel(3, flyerRows('w', 25, 9, {{20, 6, '='}, {21, 6, '='}, {22, 6, '='}}));
     ASSERT_TRUE(buildWorld(3));
@@ -45,13 +45,22 @@ TEST_F(FlyersTest, AWaterCreatureKeepsMinusTenForTheWholeLeapAndFallsThroughTile
     EXPECT_EQ(water->velocityLimit.x, 5);
 
     float lowest = origin.y;
+    int home = 0;
     for (int i = 1; i < 180; ++i) {
         const float x = water->getPositionX();
         water->step();
-        EXPECT_EQ(water->velocity.x, -10) << "step " << i;
-        EXPECT_FLOAT_EQ(water->getPositionX(), x - 10) << "step " << i;
         lowest = std::min(lowest, water->getPositionY());
+        if (water->getPositionY() >= origin.y - 104) {
+            EXPECT_EQ(water->velocity.x, -10) << "step " << i;
+            EXPECT_FLOAT_EQ(water->getPositionX(), x - 10) << "step " << i;
+        } else {
+            // Two tiles under its pool it is back under its home and sinks there.
+            home = home ? home : i;
+            EXPECT_EQ(water->getPositionX(), origin.x) << "step " << i;
+            EXPECT_EQ(water->velocity.x, 0) << "step " << i;
+        }
     }
+    EXPECT_GT(home, 40);
     EXPECT_LT(lowest, origin.y - 200);   // down through the ground row and out of the level
     EXPECT_EQ(water->armature->getScaleX(), 1);   // facing left, the way it moves
     water->step();
@@ -73,6 +82,46 @@ TEST_F(FlyersTest, AWaterCreatureRisesUnderGravityMinusHalf) {
     }
     // 11.5 + 11 + ... + 0.5: 23 rising steps.
     EXPECT_FLOAT_EQ(top - y0, 138);
+}
+
+// In the play scene: a creature whose leaps carried it far behind the view
+// came home under its pool, so it is still stepped and keeps leaping every
+// 180 frames while the hero stands by; left behind it sleeps; met again it
+// leaps again within one period.
+TEST_F(FlyersTest, AWaterCreatureKeepsItsRhythmWheneverTheHeroIsNearItsHome) {
+    std::vector<std::string> rows(kFlyerRows, std::string(120, '.'));
+    rows.back() = std::string(120, '=');
+    rows[kFlyerRows - 2][14] = 'w';
+    rows[kFlyerRows - 2][20] = '@';
+    writeLevel(3, rows);
+    ASSERT_TRUE(startLevel(3));
+    JumpWater* water = first<JumpWater>();
+    ASSERT_TRUE(water);
+    int frame = 0;
+    std::vector<int> leaps;
+    auto run = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            runFrames(1);
+            ++frame;
+            if (water->getPosition() == water->leapOrigin && water->velocity == water->leapVelocity) leaps.push_back(frame);
+        }
+    };
+    run(720);
+    EXPECT_EQ(leaps, (std::vector<int>{180, 360, 540, 720}));
+
+    leaps.clear();
+    const Vec2f stand = hero->getPosition();
+    hero->setPosition(stand + Vec2f(52 * 90, 0));   // far ahead: the creature is left behind
+    run(400);
+    EXPECT_TRUE(leaps.empty());
+    EXPECT_FALSE(water->isActive);
+
+    hero->setPosition(stand);
+    while (!water->isActive && frame < 2000) run(1);   // once the view has scrolled back
+    const int woken = frame;
+    run(180);
+    ASSERT_FALSE(leaps.empty());
+    EXPECT_LE(leaps.front() - woken, 180);
 }
 
 struct JumperMeetCase {
