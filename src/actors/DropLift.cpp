@@ -25,3 +25,7 @@ void DropLift::step() {
     Player* hero = DataStub::getInstance()->player;
     standFrames = spOnLift(hero) ? standFrames + 1 : 0;
 }
+
+bool DropLift::landsRider(Character* rider) {
+    return !isFalling() || rider->getBoundingBox().getMinY() <= getBoundingBox().getMaxY();
+}

@@ -1,6 +1,6 @@
 // A lift that waits where it was placed until the hero has stood on it for
-// half a second in a row, then falls for ever. Stepping off earlier starts
-// the count again.
+// half a second in a row, then falls for ever, faster than its riders can
+// stay on it. Stepping off earlier starts the count again.
 #pragma once
 
 #include "actors/Lift.h"
@@ -11,6 +11,9 @@ public:
 
     bool init() override;
     void step() override;
+    // Falling at six a frame it leaves from under its riders: they fall after
+    // it and land on it again only once their feet have caught up with its top.
+    bool landsRider(Character* rider) override;
 
     bool isFalling() const { return standFrames >= dropDelay; }
 

@@ -57,10 +57,12 @@ void Lift::step() {
 
 void Lift::meet() {
     Player* hero = DataStub::getInstance()->player;
-    if (!hero || hero->onGroundFlag || !stepOnTop(hero)) return;
+    if (!hero || hero->onGroundFlag || !landsRider(hero) || !stepOnTop(hero)) return;
     hero->meetBottom(getBoundingBox());
     hero->setPosition(hero->nextPosition);
 }
+
+bool Lift::landsRider(Character*) { return true; }
 
 bool Lift::spOnLift(Character* c) {
     if (!c || !c->canOnLift()) return false;

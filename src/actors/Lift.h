@@ -29,6 +29,8 @@ public:
     // Whether c stands on this lift: its box touches ours and its feet are
     // within one unit of our top edge.
     bool spOnLift(Character* c);
+    // Whether the lift contact may land rider on our top edge now.
+    virtual bool landsRider(Character* rider);
 
     // --- fields, in declaration order -------------------------------------
     Vec2f liftHome;              // where it was placed; set by the spawner

@@ -9,6 +9,11 @@ bool ActorQueries::spOnLift(Character* lift, Character* rider) {
     return l && l->spOnLift(rider);
 }
 
+bool ActorQueries::landsRider(Character* lift, Character* rider) {
+    auto* l = dynamic_cast<Lift*>(lift);
+    return !l || l->landsRider(rider);
+}
+
 float ActorQueries::liftSpeed(Character* lift) {
     auto* l = dynamic_cast<Lift*>(lift);
     return l ? l->liftSpeed : 0;

@@ -12,6 +12,8 @@ class ActorQueries {
 public:
     // Lift::spOnLift: whether rider stands on lift.
     static bool spOnLift(Character* lift, Character* rider);
+    // Lift::landsRider: whether the lift contact may land rider on lift now.
+    static bool landsRider(Character* lift, Character* rider);
     // Lift::liftSpeed: units per frame along the lift's axis.
     static float liftSpeed(Character* lift);
     // Bullet::isSpent: the bullet has hit something and cannot hit again.

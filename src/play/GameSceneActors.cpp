@@ -95,7 +95,8 @@ void GameScene::bulletsAgainst(Character* x, SpriteType kind, const RectF& box) 
 void GameScene::liftsUnder(Character* x, const RectF& box) {
     for (Character* lift : lifts_) {
         const RectF liftBox = lift->getBoundingBox();
-        if (!touches(x, box, liftBox) || !x->canOnLift() || !lift->stepOnTop(x)) continue;
+        if (!touches(x, box, liftBox) || !x->canOnLift() || !ActorQueries::landsRider(lift, x) || !lift->stepOnTop(x))
+            continue;
         x->meetBottom(liftBox);
         x->setPosition(x->nextPosition);
     }

@@ -262,7 +262,7 @@ TEST_F(FlyersTest, ADropLiftUnderAHeroJumpingEveryTwentyFramesNeverFalls) {
     EXPECT_GE(mostStanding, 19);
 }
 
-TEST_F(FlyersTest, ADropLiftUnderAStandingHeroFallsAfterHalfASecondAndTheHeroWithIt) {
+TEST_F(FlyersTest, ADropLiftUnderAStandingHeroFallsAfterHalfASecondAndSlipsFromUnderIt) {
     writeLevel(3, dropLiftLevel());
     ASSERT_TRUE(startLevel(3));
     DropLift* lift = first<DropLift>();
@@ -274,9 +274,26 @@ TEST_F(FlyersTest, ADropLiftUnderAStandingHeroFallsAfterHalfASecondAndTheHeroWit
     EXPECT_TRUE(lift->isFalling());
     runFrames(1);
     EXPECT_EQ(lift->getPositionY(), top - 6);
-    // Six a frame is faster than the one-unit hold: the hero slips off and
-    // falls after it, landing on it again and again, down into the pit.
-    runFrames(40);
+    // Six a frame is faster than the one-unit hold: the lift leaves from
+    // under the hero, who falls after it under gravity and lands on it again
+    // only when he has caught up with it.
+    EXPECT_EQ(hero->getPositionY(), top);
+    std::vector<float> falls;
+    int landings = 0;
+    for (int i = 0; i < 40; ++i) {
+        const float y = hero->getPositionY();
+        runFrames(1);
+        if (i < 4) falls.push_back(y - hero->getPositionY());
+        const float liftTop = lift->getBoundingBox().getMaxY();
+        EXPECT_GE(hero->getPositionY(), liftTop - 0.001f) << "frame " << i << ": never inside the lift";
+        if (hero->getPositionY() == liftTop && !hero->isDying) ++landings;
+    }
+    // The first frame still finds him standing: he stood on it when it was counted.
+    const float expected[] = {0, 0.8f, 1.6f, 2.4f};
+    ASSERT_EQ(falls.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(falls[i], expected[i], 1e-3) << "frame " << i;
+    EXPECT_GE(landings, 2);   // caught up about every sixteen frames
+    EXPECT_LE(landings, 6);
     EXPECT_LT(lift->getPositionY(), top - 200);
     EXPECT_LT(hero->getPositionY(), top - 100);
 }
