@@ -158,6 +158,9 @@ public:
     Vec2f jumpBtnPos;
     Vec2f fireBtnPos;
     std::map<int32_t, SpriteType> spriteTypeByGid;
+    // The kind of every tileset GID that means more than a picture; the level
+    // tool checks maps against the same table the game reads them with.
+    static const std::map<int32_t, SpriteType>& spriteTypeTable();
     std::string admobAdName;
     std::vector<RefPtr<Character>> cachedCharacters;
     std::vector<RefPtr<Character>> cachedCharactersToRemove;
@@ -214,7 +217,6 @@ public:
 
 private:
     DataStub();
-    void fillSpriteTypeTable();
     void registerArmatures();
     // One persisted value: loader flag, mirror, key and first-run value.
     void loadInt(bool& read, int& mirror, const char* key, int firstRun);

@@ -74,6 +74,25 @@ TEST_F(TilemapTest, MapSizesAndLayersByName) {
     EXPECT_EQ(map->getChildren()[1].get(), map->getLayer("Info"));
 }
 
+// The level sources carry their idea as a map property, and Tiled writes
+// properties on layers too: the map reads as if they were not there.
+TEST_F(TilemapTest, PropertiesOfTheMapAndItsLayersAreIgnored) {
+    const std::string plain = mapXml(5, 3, {{"Items", kCells, "csv"}});
+    std::string withProperties = replaced(
+        plain, "\">\n", "\">\n <properties>\n  <property name=\"idea\" value=\"a lift valley &amp; more\"/>\n </properties>\n");
+    withProperties = replaced(withProperties, "<layer id=\"1\" name=\"Items\" width=\"5\" height=\"3\">",
+                              "<layer id=\"1\" name=\"Items\" width=\"5\" height=\"3\"><properties>"
+                              "<property name=\"note\" type=\"int\" value=\"3\"/></properties>");
+    ASSERT_NE(withProperties.find("name=\"idea\""), std::string::npos);
+    ASSERT_NE(withProperties.find("name=\"note\""), std::string::npos);
+    auto map = build(withProperties);
+    ASSERT_TRUE(map);
+    EXPECT_EQ(map->getMapSize(), SizeF(5, 3));
+    ASSERT_NE(map->getLayer("Items"), nullptr);
+    EXPECT_EQ(map->getLayer("Items")->getTiles(), kCells);
+    EXPECT_EQ(map->getChildrenCount(), 1u);
+}
+
 TEST_F(TilemapTest, TilesetRectanglesFollowTheEditorsLayout) {
     struct Case {
         int picW, picH, tile, margin, spacing;

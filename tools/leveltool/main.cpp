@@ -1,0 +1,195 @@
+// leveltool: drafts, checks, packs and pictures the level sources.
+//
+//   leveltool draft N... [--force]       content/levels/drafts/N.txt -> content/levels/N.tmx
+//   leveltool draft --from FILE [--to FILE|-]
+//   leveltool check [N...]               the rules every shipped level keeps; exit 1 on a problem
+//   leveltool pack OUT_DIR [TMX...]      TMX sources -> OUT_DIR/N.pvr.ccz (what the build runs)
+//
+// Paths are those of the source tree (--root DIR to use another).
+// The guide for level designers is docs/levels-howto.md.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "LevelCheck.h"
+#include "LevelDraft.h"
+#include "LevelPack.h"
+#include "LevelSource.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Args {
+    std::string command;
+    std::vector<std::string> words;   // what is not an option
+    std::string root = BROLT_SOURCE_DIR;
+    std::string from, to;
+    bool force = false;
+};
+
+int usage(const std::string& message) {
+    if (!message.empty()) std::fprintf(stderr, "leveltool: %s\n", message.c_str());
+    std::fprintf(stderr,
+                 "usage: leveltool draft N... [--force]\n"
+                 "       leveltool draft --from FILE [--to FILE|-]\n"
+                 "       leveltool check [N...]\n"
+                 "       leveltool pack OUT_DIR [TMX...]\n"
+                 "options: --root DIR (the source tree; default %s)\n",
+                 BROLT_SOURCE_DIR);
+    return 2;
+}
+
+bool levelNumber(const std::string& text, int* out) {
+    static const std::regex number("0|[1-9][0-9]{0,3}");
+    if (!std::regex_match(text, number)) return false;
+    *out = std::stoi(text);
+    return true;
+}
+
+bool readText(const std::string& path, std::string* text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    *text = s.str();
+    return true;
+}
+
+fs::path levelsDir(const Args& a) { return fs::path(a.root) / "content" / "levels"; }
+
+// Every N.tmx of the level folder, by number.
+std::vector<int> allLevels(const Args& a) {
+    std::vector<int> out;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(levelsDir(a), ec)) {
+        int n = 0;
+        if (e.path().extension() == ".tmx" && levelNumber(e.path().stem().string(), &n)) out.push_back(n);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+bool levelList(const Args& a, std::vector<int>* levels) {
+    for (const std::string& w : a.words) {
+        int n = 0;
+        if (!levelNumber(w, &n)) {
+            std::fprintf(stderr, "leveltool: '%s' is not a level number\n", w.c_str());
+            return false;
+        }
+        levels->push_back(n);
+    }
+    if (levels->empty()) *levels = allLevels(a);
+    return true;
+}
+
+int draftOne(const std::string& from, const std::string& to, bool force) {
+    std::string text, tmx, error;
+    if (!readText(from, &text)) {
+        std::fprintf(stderr, "leveltool: %s: cannot be read\n", from.c_str());
+        return 1;
+    }
+    if (!LevelDraft::toTmx(text, &tmx, &error)) {
+        std::fprintf(stderr, "leveltool: %s:%s\n", from.c_str(), (error[0] >= '0' && error[0] <= '9' ? error : " " + error).c_str());
+        return 1;
+    }
+    if (to == "-") {
+        std::cout << tmx;
+        return 0;
+    }
+    std::error_code ec;
+    if (fs::exists(to, ec) && !force) {
+        std::fprintf(stderr, "leveltool: %s exists; it may hold edits made in Tiled. Use --force to overwrite it\n",
+                     to.c_str());
+        return 1;
+    }
+    fs::create_directories(fs::path(to).parent_path(), ec);
+    std::ofstream out(to, std::ios::binary);
+    out << tmx;
+    if (!out) {
+        std::fprintf(stderr, "leveltool: %s: cannot be written\n", to.c_str());
+        return 1;
+    }
+    std::fprintf(stderr, "leveltool: wrote %s\n", to.c_str());
+    return 0;
+}
+
+int draft(const Args& a) {
+    if (!a.from.empty()) {
+        return draftOne(a.from, a.to.empty() ? "-" : a.to, a.force);
+    }
+    if (a.words.empty()) return usage("draft: which level? (draft N, or draft --from FILE)");
+    std::vector<int> levels;
+    if (!levelList(a, &levels)) return 2;
+    int failures = 0;
+    for (int n : levels) {
+        const std::string name = std::to_string(n);
+        failures += draftOne((levelsDir(a) / "drafts" / (name + ".txt")).string(),
+                             (levelsDir(a) / (name + ".tmx")).string(), a.force);
+    }
+    return failures ? 1 : 0;
+}
+
+int check(const Args& a) {
+    std::vector<int> levels;
+    if (!levelList(a, &levels)) return 2;
+    int problems = 0;
+    for (int n : levels) {
+        LevelSource level;
+        std::string error;
+        const std::string path = (levelsDir(a) / (std::to_string(n) + ".tmx")).string();
+        if (!level.read(path, &error)) {
+            std::printf("%s: %s\n", path.c_str(), error.c_str());
+            ++problems;
+            continue;
+        }
+        for (const LevelProblem& p : LevelCheck::check(level, (fs::path(a.root) / "content" / "replays").string())) {
+            std::printf("%s\n", LevelCheck::describe(level, p).c_str());
+            ++problems;
+        }
+    }
+    std::fprintf(stderr, "leveltool: %zu level%s checked, %d problem%s\n", levels.size(), levels.size() == 1 ? "" : "s",
+                 problems, problems == 1 ? "" : "s");
+    return problems ? 1 : 0;
+}
+
+int pack(const Args& a) {
+    if (a.words.empty()) return usage("pack: where to? (pack OUT_DIR [TMX...])");
+    std::vector<std::string> sources(a.words.begin() + 1, a.words.end());
+    if (sources.empty())
+        for (int n : allLevels(a)) sources.push_back((levelsDir(a) / (std::to_string(n) + ".tmx")).string());
+    return LevelPack::packFiles(a.words[0], sources) ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Args a;
+    if (argc < 2) return usage("");
+    a.command = argv[1];
+    for (int i = 2; i < argc; ++i) {
+        const std::string w = argv[i];
+        auto value = [&](std::string* out) {
+            if (i + 1 >= argc) return false;
+            *out = argv[++i];
+            return true;
+        };
+        if (w == "--force") a.force = true;
+        else if (w == "--root") { if (!value(&a.root)) return usage("--root needs a folder"); }
+        else if (w == "--from") { if (!value(&a.from)) return usage("--from needs a file"); }
+        else if (w == "--to") { if (!value(&a.to)) return usage("--to needs a file (or - for the output)"); }
+        else if (w.rfind("--", 0) == 0) return usage("unknown option '" + w + "'");
+        else a.words.push_back(w);
+    }
+    if (a.command == "draft") return draft(a);
+    if (a.command == "check") return check(a);
+    if (a.command == "pack") return pack(a);
+    if (a.command == "--help" || a.command == "help") return usage(""), 0;
+    return usage("unknown command '" + a.command + "'");
+}
