@@ -59,6 +59,8 @@ struct Draft {
         items[9][62] = '-';
         items[7][50] = 'B';
         info[7][50] = '+';
+        items[7][52] = 'B';
+        info[7][52] = 'o';   // a coin inside a brick waits for the brick to break
     }
     std::string text() const {
         std::string t = "Idea: " + idea + "\nItems:\n";

@@ -22,6 +22,8 @@ struct Box {
     }
 };
 
+bool breakable(SpriteType kind) { return kind == kSpBrick || kind == kSpBrick2 || kind == kSpCoinBrick; }
+
 class Checker {
 public:
     Checker(const LevelSource& level, std::vector<LevelProblem>* out) : map_(level), out_(*out) {}
@@ -82,11 +84,13 @@ public:
                 break;
             }
             case Footing::Pickup:
-                if (map_.solidAt(c, r)) problem(c, r, "the " + name + " is inside a wall: nobody can take it");
+                // Inside a brick it waits for the brick to be broken.
+                if (map_.solidAt(c, r) && !breakable(map_.kind(other, c, r)))
+                    problem(c, r, "the " + name + " is inside a wall: nobody can take it");
                 break;
             case Footing::Hidden: {
                 const SpriteType under = map_.kind(other, c, r);
-                if (under != kSpBrick && under != kSpBrick2 && under != kSpCoinBrick && under != kSpHiddenBrick)
+                if (!breakable(under) && under != kSpHiddenBrick)
                     problem(c, r, "the " + name + " is hidden under no brick: put a brick in the same cell of the other layer");
                 break;
             }
