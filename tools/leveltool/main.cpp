@@ -4,7 +4,11 @@
 //   leveltool draft --from FILE [--to FILE|-]
 //   leveltool check [N...]               the rules every shipped level keeps; exit 1 on a problem
 //   leveltool pack OUT_DIR [TMX...]      TMX sources -> OUT_DIR/N.pvr.ccz (what the build runs)
+//   leveltool picture N...               docs/levels/N.png: the map with the route of its recorded run
+//   leveltool docs                       every picture, and docs/levels.md
 //
+// picture and docs play the recorded runs with the built program
+// (--brolt PROGRAM, --res-dir DIR; --jobs N at a time; --cell PX per map cell).
 // Paths are those of the source tree (--root DIR to use another).
 // The guide for level designers is docs/levels-howto.md.
 #include <algorithm>
@@ -18,6 +22,7 @@
 #include <vector>
 
 #include "LevelCheck.h"
+#include "LevelDocs.h"
 #include "LevelDraft.h"
 #include "LevelPack.h"
 #include "LevelSource.h"
@@ -31,6 +36,7 @@ struct Args {
     std::vector<std::string> words;   // what is not an option
     std::string root = BROLT_SOURCE_DIR;
     std::string from, to;
+    LevelDocsConfig docs{BROLT_SOURCE_DIR, std::string(BROLT_BINARY_DIR) + "/brolt", std::string(BROLT_BINARY_DIR) + "/res"};
     bool force = false;
 };
 
@@ -41,6 +47,7 @@ int usage(const std::string& message) {
                  "       leveltool draft --from FILE [--to FILE|-]\n"
                  "       leveltool check [N...]\n"
                  "       leveltool pack OUT_DIR [TMX...]\n"
+                 "       leveltool picture N... | docs   [--brolt PROGRAM] [--res-dir DIR] [--jobs N] [--cell PX]\n"
                  "options: --root DIR (the source tree; default %s)\n",
                  BROLT_SOURCE_DIR);
     return 2;
@@ -167,6 +174,25 @@ int pack(const Args& a) {
     return LevelPack::packFiles(a.words[0], sources) ? 1 : 0;
 }
 
+int pictures(Args& a, bool book) {
+    if (!book && a.words.empty()) return usage("picture: which levels? (picture N...; docs makes them all)");
+    std::vector<int> levels;
+    if (!levelList(a, &levels)) return 2;
+    a.docs.root = a.root;
+    a.docs.writeBook = book;
+    const int problems = LevelDocs::write(a.docs, levels);
+    std::fprintf(stderr, "leveltool: %zu picture%s in docs/levels/%s, %d problem%s\n", levels.size(),
+                 levels.size() == 1 ? "" : "s", book ? " and docs/levels.md" : "", problems, problems == 1 ? "" : "s");
+    return problems ? 1 : 0;
+}
+
+bool count(const std::string& text, int lo, int hi, int* out) {
+    int n = 0;
+    if (!levelNumber(text, &n) || n < lo || n > hi) return false;
+    *out = n;
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -184,12 +210,23 @@ int main(int argc, char** argv) {
         else if (w == "--root") { if (!value(&a.root)) return usage("--root needs a folder"); }
         else if (w == "--from") { if (!value(&a.from)) return usage("--from needs a file"); }
         else if (w == "--to") { if (!value(&a.to)) return usage("--to needs a file (or - for the output)"); }
+        else if (w == "--brolt") { if (!value(&a.docs.program)) return usage("--brolt needs the program"); }
+        else if (w == "--res-dir") { if (!value(&a.docs.resDir)) return usage("--res-dir needs a folder"); }
+        else if (w == "--jobs") {
+            std::string v;
+            if (!value(&v) || !count(v, 1, 64, &a.docs.jobs)) return usage("--jobs needs 1 to 64");
+        } else if (w == "--cell") {
+            std::string v;
+            if (!value(&v) || !count(v, 1, 52, &a.docs.cell)) return usage("--cell needs 1 to 52 pixels");
+        }
         else if (w.rfind("--", 0) == 0) return usage("unknown option '" + w + "'");
         else a.words.push_back(w);
     }
     if (a.command == "draft") return draft(a);
     if (a.command == "check") return check(a);
     if (a.command == "pack") return pack(a);
+    if (a.command == "picture" || a.command == "pictures") return pictures(a, false);
+    if (a.command == "docs") return pictures(a, true);
     if (a.command == "--help" || a.command == "help") return usage(""), 0;
     return usage("unknown command '" + a.command + "'");
 }
