@@ -22,6 +22,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr int kLastLevel = 70;   // the book leaves out the test maps past it
+
 struct Entry {
     int level = 0;
     LevelSource source;
@@ -145,10 +147,11 @@ int LevelDocs::write(const LevelDocsConfig& config, const std::vector<int>& leve
     std::ostringstream md;
     md << "# The levels\n\n"
           "Written by `build/leveltool docs` from the level sources and their recorded runs; do not edit.\n"
+          "Size: columns × rows. "
           "Each picture shows the whole map with the route of the recorded run (yellow).\n"
           "Holds: the kinds of things the level has; new: those no earlier level has. Gems: placed; how many\n"
           "the recorded run takes; the gem run, where there is one. Run: when the recorded run wins.\n\n"
-          "| Level | Idea | Theme | Columns | Holds | New | Gems | Run |\n"
+          "| Level | Idea | Theme | Size | Holds | New | Gems | Run |\n"
           "| --- | --- | --- | --- | --- | --- | --- | --- |\n";
     std::set<std::string> seen;
     int gemRuns = 0;
@@ -156,7 +159,7 @@ int LevelDocs::write(const LevelDocsConfig& config, const std::vector<int>& leve
     for (const Entry& e : entries) ordered.push_back(&e);
     std::sort(ordered.begin(), ordered.end(), [](const Entry* a, const Entry* b) { return a->level < b->level; });
     for (const Entry* e : ordered) {
-        if (!e->readable) continue;
+        if (!e->readable || e->level > kLastLevel) continue;
         std::set<std::string> fresh;
         if (e->level > 0)
             for (const std::string& k : e->kinds)
@@ -171,7 +174,7 @@ int LevelDocs::write(const LevelDocsConfig& config, const std::vector<int>& leve
     }
     md << "\n" << gemRuns << " levels have a gem run that takes all three gems.\n";
     for (const Entry* e : ordered) {
-        if (!e->readable) continue;
+        if (!e->readable || e->level > kLastLevel) continue;
         const std::string n = std::to_string(e->level);
         md << "\n### Level " << n << "\n\n" << cellText(e->source.idea) << (e->source.idea.empty() ? "" : "\n\n")
            << "![level " << n << "](levels/" << n << ".png)\n";

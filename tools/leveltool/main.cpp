@@ -178,6 +178,9 @@ int pictures(Args& a, bool book) {
     if (!book && a.words.empty()) return usage("picture: which levels? (picture N...; docs makes them all)");
     std::vector<int> levels;
     if (!levelList(a, &levels)) return 2;
+    // The book is the game's levels; the bot's test maps past the last stay out.
+    if (book) levels.erase(std::remove_if(levels.begin(), levels.end(), [](int n) { return n > LevelCheck::kLastLevel; }),
+                           levels.end());
     a.docs.root = a.root;
     a.docs.writeBook = book;
     const int problems = LevelDocs::write(a.docs, levels);
