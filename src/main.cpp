@@ -125,7 +125,10 @@ int main(int argc, char** argv) {
     if (!parsed) return badValue(error);
     const platform::CommandLineOptions& o = *parsed;
     if (o.help) {
-        std::fputs(platform::CommandLine::usage().c_str(), stdout);
+        const std::string dataDir =
+            o.dataDir.empty() ? engine::FileUtils::getInstance()->getWritablePath() : absolute(o.dataDir);
+        std::fputs(platform::CommandLine::usage(dataDir, o.resDir.empty() ? findResDir(argv[0]) : absolute(o.resDir)).c_str(),
+                   stdout);
         return 0;
     }
     if (o.version) {
@@ -174,6 +177,8 @@ int main(int argc, char** argv) {
 
     if (o.headless) setenv("SDL_AUDIODRIVER", "dummy", 1);
     installAudio(o.headless);
+    engine::AudioEngine::setVolumes(o.mute || o.noMusic ? 0.0f : 1.0f, o.mute ? 0.0f : 1.0f);
+    platform::Application::installStopSignals();
 
     platform::ApplicationConfig config;
     config.headless = o.headless;
@@ -181,6 +186,8 @@ int main(int argc, char** argv) {
     config.height = o.height;
     config.frames = o.frames;
     config.drawEveryFrame = o.draw;
+    config.fullscreen = o.fullscreen;
+    if (!resDir.empty() && fs::exists(fs::path(resDir) / "icon.png")) config.iconFile = (fs::path(resDir) / "icon.png").string();
     config.screenshots = o.screenshots;
     platform::Application app(config);
 
@@ -220,6 +227,8 @@ int main(int argc, char** argv) {
     // Sound goes quiet before the platform closes down.
     engine::AudioEngine::end();
     app.stop();
+    // Every value is written when it changes; closing makes the file whole on disk.
+    engine::UserDefault::getInstance()->close();
     if ((trace && trace->hadErrors()) || (recorder && recorder->hadErrors())) code = 1;
     return code;
 }

@@ -9,6 +9,8 @@
 #include "engine/Scene.h"
 #include "engine/TextureKey.h"
 #include "engine/audio/AudioEngine.h"
+#include "play/GameScene.h"
+#include "play/HudLayer.h"
 #include "actors/EnemySpawners.h"
 #include "actors/LiftAndFlyerSpawners.h"
 
@@ -72,6 +74,13 @@ bool GameApplication::didFinishLaunching() {
 }
 
 void GameApplication::didEnterBackground() {
+    // A player who comes back finds the pause menu, not a level already running.
+    if (engine::Scene* scene = engine::Director::getInstance()->getRunningScene()) {
+        for (const auto& child : scene->getChildren()) {
+            auto* play = dynamic_cast<GameScene*>(child.get());
+            if (play && play->getLevelNum() > 0 && play->getHud()) play->getHud()->openPause();
+        }
+    }
     engine::Director::getInstance()->stopAnimation();
     engine::AudioEngine::pauseAll();
 }

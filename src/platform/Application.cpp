@@ -1,8 +1,12 @@
 #include "platform/Application.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
+#include <atomic>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -15,6 +19,40 @@
 namespace platform {
 
 using engine::Director;
+
+namespace {
+
+std::atomic<bool> stopRequested{false};
+
+extern "C" void onStopSignal(int) { stopRequested.store(true); }
+
+// GL drivers that draw on the processor: there SDL's own software renderer is
+// several times cheaper than GL for the same frames.
+bool isSoftwareGl(SDL_Renderer* r) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    if (!name) return false;
+    const char* n = reinterpret_cast<const char*>(name);
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SwiftShader", "swrast"})
+        if (std::strstr(n, soft)) return true;
+    return false;
+}
+
+}  // namespace
+
+void Application::installStopSignals() {
+    // SDL would turn these into a quit event only while its video runs; one
+    // way for the window and headless runs alike.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    std::signal(SIGINT, onStopSignal);
+    std::signal(SIGTERM, onStopSignal);
+}
+
+void Application::requestStop() { stopRequested.store(true); }
 
 Application::Application(ApplicationConfig config) : config_(std::move(config)) {}
 
@@ -73,20 +111,67 @@ bool Application::openWindow() {
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, a.alpha);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, a.depth);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencil);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (config_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow("Brolt", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.width,
-                               config_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                               config_.height, flags);
     if (!window_) {
         std::fprintf(stderr, "brolt: cannot open a %dx%d window: %s\n", config_.width, config_.height, SDL_GetError());
         return false;
     }
-    SDL_Renderer* r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!r) r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    setWindowIcon();
+    SDL_Renderer* r = createFastestRenderer();
     if (!r) {
         std::fprintf(stderr, "brolt: cannot draw into the window: %s\n", SDL_GetError());
         return false;
     }
     device_ = SdlRenderDevice::create(r);
     return device_ != nullptr;
+}
+
+// The GPU where there is one; SDL's software renderer, drawing straight into
+// the window, where GL itself runs on the processor. SDL_RENDER_DRIVER in the
+// environment still chooses for the player.
+SDL_Renderer* Application::createFastestRenderer() {
+    const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    SDL_Renderer* r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (r && !(chosen && *chosen) && isSoftwareGl(r)) {
+        SDL_DestroyRenderer(r);
+        r = nullptr;
+    }
+    if (!r) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    return r;
+}
+
+void Application::setWindowIcon() {
+    if (config_.iconFile.empty()) return;
+    SDL_Surface* icon = IMG_Load(config_.iconFile.c_str());
+    if (!icon) {
+        std::fprintf(stderr, "brolt: no window icon: %s\n", IMG_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+}
+
+void Application::toggleFullscreen() {
+    if (!window_) return;
+    SDL_SetWindowFullscreen(window_, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (device_) updateGeometry();
+}
+
+bool Application::isFullscreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+std::string Application::rendererName() const {
+    if (!window_) return "offscreen";
+    SDL_RendererInfo info;
+    SDL_Renderer* r = SDL_GetRenderer(window_);
+    return r && SDL_GetRendererInfo(r, &info) == 0 ? info.name : "";
 }
 
 void Application::updateGeometry() {
@@ -126,6 +211,15 @@ void Application::handleEvent(const SDL_Event& e) {
     switch (e.type) {
     case SDL_QUIT:
         quit_ = true;
+        return;
+    case SDL_KEYDOWN:
+        // The window's own keys never reach the game.
+        if (!e.key.repeat && (e.key.keysym.sym == SDLK_F11 ||
+                              (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
+            toggleFullscreen();
+            return;
+        }
+        if (input_) input_->handleEvent(e);
         return;
     case SDL_APP_WILLENTERBACKGROUND:
     case SDL_APP_DIDENTERBACKGROUND:
@@ -173,6 +267,7 @@ void Application::updateBackground() {
 }
 
 bool Application::runFrame() {
+    if (stopRequested.load()) quit_ = true;
     if (!started_ || quit_) return false;
     if (window_) {
         SDL_Event e;

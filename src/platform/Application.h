@@ -16,6 +16,7 @@
 #include "engine/ApplicationDelegate.h"
 
 union SDL_Event;
+struct SDL_Renderer;
 struct SDL_Window;
 
 namespace engine {
@@ -38,6 +39,8 @@ struct ApplicationConfig {
     // looks at the picture, and the step never depends on drawing. This draws
     // every frame all the same (to measure drawing, or to see it in a profile).
     bool drawEveryFrame = false;
+    bool fullscreen = false;          // window: start in full screen (the desktop's size)
+    std::string iconFile;             // window: a PNG for its icon; empty: none
 };
 
 class Application {
@@ -67,6 +70,17 @@ public:
     // Hears every key and touch of the window before the game gets it.
     void setInputObserver(std::function<void(const InputRecord&)> observer);
 
+    // Ctrl+C and SIGTERM end the run as closing the window does: the frame
+    // in progress finishes, then the normal shutdown.
+    static void installStopSignals();
+    static void requestStop();
+
+    // Full screen at the desktop's size, or back to the window.
+    void toggleFullscreen();
+    bool isFullscreen() const;
+    // The name of the renderer in use ("software", "opengl", ...; "offscreen" headless).
+    std::string rendererName() const;
+
     long frame() const { return frame_; }
     bool isInBackground() const { return background_; }
     bool hadErrors() const { return failed_; }
@@ -75,6 +89,8 @@ public:
 
 private:
     bool openWindow();
+    SDL_Renderer* createFastestRenderer();
+    void setWindowIcon();
     void updateGeometry();
     void updateBackground();
     void drawFrame(bool capture);

@@ -18,10 +18,13 @@ bool parsePositive(const std::string& s, long& out, long max) { return parseLong
 
 }  // namespace
 
-std::string CommandLine::usage() {
+std::string CommandLine::usage(const std::string& dataDir, const std::string& resDir) {
+    const std::string dataDefault = dataDir.empty() ? "XDG data home" : dataDir;
+    const std::string resDefault = resDir.empty() ? "found next to the binary or installed" : resDir;
     return "Usage: brolt [options]\n"
-           "  --data-dir DIR       writable folder: store, downloads, analytics log (default: XDG data home)\n"
-           "  --res-dir DIR        the shipped content folder (default: found next to the binary or installed)\n"
+           "  --data-dir DIR       writable folder: store, settings, downloads, analytics log\n"
+           "                       (default: " + dataDefault + ")\n"
+           "  --res-dir DIR        the shipped content folder (default: " + resDefault + ")\n"
            "  --search-path DIR    put DIR in front of the content search paths (custom levels); repeatable\n"
            "  --start WHAT         title (default) | select | level:N (intro, then play) | play:N (play scene at once)\n"
            "                       | demo (the engine demo)\n"
@@ -33,9 +36,14 @@ std::string CommandLine::usage() {
            "  --trace FILE         one JSON object per frame\n"
            "  --screenshot F:PATH  save frame F as PNG (repeatable)\n"
            "  --screen WxH         pixel size of the window or the offscreen frame (default 1136x640)\n"
+           "  --fullscreen         start in full screen (F11 or Alt+Enter toggles it in the game)\n"
+           "  --mute               no sound at all for this run (the stored switches stay as they are)\n"
+           "  --no-music           no music for this run\n"
            "  --print-store        print every key of the store and exit\n"
            "  --help               this text\n"
-           "  --version            the program's version\n";
+           "  --version            the program's version\n"
+           "Keys: arrows or A/D move, Space, Up or J jump, Shift or K fire, Escape pauses and goes back;\n"
+           "on menus arrows move the focus and Enter or Space presses. A gamepad works too.\n";
 }
 
 std::optional<CommandLineOptions> CommandLine::parse(const std::vector<std::string>& args, std::string* error,
@@ -75,9 +83,12 @@ std::optional<CommandLineOptions> CommandLine::parse(const std::vector<std::stri
         std::string v;
 
         if (name == "--headless" || name == "--draw" || name == "--print-store" || name == "--help" ||
-            name == "--version") {
+            name == "--version" || name == "--fullscreen" || name == "--mute" || name == "--no-music") {
             bool& target = name == "--headless" ? o.headless
                          : name == "--draw" ? o.draw
+                         : name == "--fullscreen" ? o.fullscreen
+                         : name == "--mute" ? o.mute
+                         : name == "--no-music" ? o.noMusic
                          : name == "--print-store" ? o.printStore
                          : name == "--help" ? o.help : o.version;
             if (!flag(target)) return fail(name + " takes no value");

@@ -23,6 +23,9 @@ struct CommandLineOptions {
     std::string inputFile, recordFile, traceFile;
     std::vector<std::pair<long, std::string>> screenshots;
     int width = 1136, height = 640;
+    bool fullscreen = false;
+    bool mute = false;                     // this run only: the stored switches stay
+    bool noMusic = false;
     bool printStore = false;
     bool help = false;
     bool version = false;
@@ -35,7 +38,8 @@ public:
     // maxLevel are refused.
     static std::optional<CommandLineOptions> parse(const std::vector<std::string>& args, std::string* error,
                                                    int maxLevel = 70);
-    static std::string usage();
+    // The folders shown as the defaults: the real ones of this machine where known.
+    static std::string usage(const std::string& dataDir = "", const std::string& resDir = "");
 };
 
 }  // namespace platform

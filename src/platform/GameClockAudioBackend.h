@@ -24,6 +24,7 @@ public:
     void pauseAll() override;
     void resumeAll() override;
     void update() override;
+    void setVolumes(float music, float effects) override { device_->setVolumes(music, effects); }
 
 private:
     std::unique_ptr<engine::AudioBackend> device_;

@@ -131,7 +131,8 @@ bool SdlAudioBackend::play(int id, const std::string& fullPath, bool loop, float
         // The track it replaces has ended, as far as its caller can tell.
         const int replaced = musicId_;
         musicId_ = 0;
-        Mix_VolumeMusic(mixVolume(volume));
+        trackVolume_ = volume;
+        Mix_VolumeMusic(mixVolume(volume * musicLevel_));
         if (Mix_PlayMusic(music, loop ? -1 : 0) != 0) {
             std::fprintf(stderr, "SdlAudioBackend: cannot play '%s': %s\n", fullPath.c_str(), Mix_GetError());
             if (replaced) reportFinished(replaced);
@@ -150,7 +151,9 @@ bool SdlAudioBackend::play(int id, const std::string& fullPath, bool loop, float
     }
     // A free channel may still carry the id of a sound whose end is not swept yet.
     finishChannel(channel);
-    Mix_Volume(channel, mixVolume(volume));
+    if (channelVolumes_.size() <= size_t(channel)) channelVolumes_.resize(size_t(channel) + 1, 1.0f);
+    channelVolumes_[size_t(channel)] = volume;
+    Mix_Volume(channel, mixVolume(volume * effectLevel_));
     if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
         std::fprintf(stderr, "SdlAudioBackend: cannot play '%s': %s\n", fullPath.c_str(), Mix_GetError());
         return false;
@@ -206,6 +209,13 @@ void SdlAudioBackend::sweep() {
         musicId_ = 0;
         reportFinished(id);
     }
+}
+
+void SdlAudioBackend::setVolumes(float music, float effects) {
+    musicLevel_ = std::clamp(music, 0.0f, 1.0f);
+    effectLevel_ = std::clamp(effects, 0.0f, 1.0f);
+    Mix_VolumeMusic(mixVolume(trackVolume_ * musicLevel_));
+    for (size_t c = 0; c < channelVolumes_.size(); ++c) Mix_Volume(int(c), mixVolume(channelVolumes_[c] * effectLevel_));
 }
 
 }  // namespace platform

@@ -29,6 +29,7 @@ public:
     void pauseAll() override;
     void resumeAll() override;
     void update() override;
+    void setVolumes(float music, float effects) override;
 
     // Finds the ids whose channel or music has fallen silent and reports them.
     void sweep();
@@ -45,6 +46,9 @@ private:
     std::unordered_map<std::string, Mix_Music*> musics_;
     std::vector<int> channelIds_;                          // id on each channel, 0 for none
     std::unordered_map<int, int> channelOfId_;
+    float musicLevel_ = 1.0f, effectLevel_ = 1.0f;   // the player's levels
+    float trackVolume_ = 1.0f;                        // what the game asked of the track
+    std::vector<float> channelVolumes_;               // what the game asked of each channel
     int musicId_ = 0;
     bool opened_ = false;
 };

@@ -55,6 +55,10 @@ public:
     void pressFire();
     void releaseFire();
 
+    // What the pause picture does: play stops under the pause overlay. Play
+    // already held (the tutorial, an overlay) stays as it is.
+    void openPause();
+
     const HudControls& getControls() const { return controls; }
 
     // --- fields, in declaration order -------------------------------------
@@ -91,7 +95,6 @@ private:
     void onTouchEnded(engine::Touch* touch);
     void onKeyPressed(engine::KeyCode code);
     void onKeyReleased(engine::KeyCode code);
-    void openPause();
 
     void tickClock();
     void showCountdown();

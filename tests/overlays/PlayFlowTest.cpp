@@ -1,6 +1,7 @@
 // The overlays over a real play scene: the tutorial of level 1 until it is
 // completed, the HUD's pause picture, and a death without a video.
 #include "../play/PlayTestKit.h"
+#include "app/GameApplication.h"
 #include "app/StageScene.h"
 #include "play/HudLayer.h"
 #include "play/PauseLayer.h"
@@ -130,6 +131,49 @@ TEST_F(PlayFlowTest, DeathWithoutVideoShowsTheFailedScreenOverThePlay) {
     EXPECT_TRUE(hasNote(notes, "ad:isRewardVideoReady:video"));
     EXPECT_TRUE(hasNote(notes, "event:Level|Failed|4"));
     EXPECT_TRUE(hasNote(notes, "ad:cacheInterstitial:level_complete"));
+}
+
+// A window that loses the focus stops the level under the pause menu: the
+// player comes back to the menu, and Escape (its resume) goes on playing.
+TEST_F(PlayFlowTest, LeavingTheWindowPausesUnderThePauseMenu) {
+    ASSERT_NE(startLevel(4), nullptr);
+    runFrames(10);
+    GameApplication app("", nullptr);
+    app.didEnterBackground();
+    EXPECT_TRUE(data->paused);
+    EXPECT_NE(overlay<PauseLayer>(), nullptr);
+    EXPECT_FALSE(Director::getInstance()->isAnimating());
+    app.willEnterForeground();
+    const int clock = data->timeLeft;
+    runFrames(120);
+    EXPECT_EQ(data->timeLeft, clock) << "back from the background, play still waits";
+    app.didEnterBackground();   // a second loss adds no second menu
+    app.willEnterForeground();
+    int menus = 0;
+    for (const auto& child : Director::getInstance()->getRunningScene()->getChildren())
+        menus += dynamic_cast<PauseLayer*>(child.get()) ? 1 : 0;
+    EXPECT_EQ(menus, 1);
+    pressKey(KeyCode::Escape);
+    EXPECT_EQ(overlay<PauseLayer>(), nullptr);
+    EXPECT_FALSE(data->paused);
+}
+
+// Keys reach the overlay on top, never the play below: fire does not shoot
+// behind the failed screen, and Escape there is its levels button.
+TEST_F(PlayFlowTest, KeysBehindTheFailedScreenStayThere) {
+    ASSERT_NE(startLevel(4), nullptr);
+    runFrames(10);
+    hero->letDying(kStageFailed);
+    runFrames(40);
+    ASSERT_NE(overlay<StageScene>(), nullptr);
+    data->initBulletNum();
+    const int bullets = data->bulletNum;
+    pressKey(KeyCode::K);
+    pressKey(KeyCode::Escape);
+    data->initBulletNum();
+    EXPECT_EQ(data->bulletNum, bullets);
+    EXPECT_EQ(overlay<PauseLayer>(), nullptr);
+    EXPECT_TRUE(hasNote(takeNotes(), "scene:LevelSelectScene"));
 }
 
 }  // namespace

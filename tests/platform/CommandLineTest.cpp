@@ -105,7 +105,7 @@ TEST(CommandLine, BadValuesNameTheOptionAndTheValue) {
         {{"--data-dir", ""}, "--data-dir"},
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--draw=1"}, "--draw takes no value"},
-        {{"--fullscreen"}, "unknown option '--fullscreen'"},
+        {{"--full-screen"}, "unknown option '--full-screen'"},
         {{"level3"}, "unexpected argument 'level3'"},
     };
     for (const Row& r : rows) {
@@ -119,11 +119,18 @@ TEST(CommandLine, HelpListsEveryOption) {
     const std::string usage = CommandLine::usage();
     for (const char* opt : {"--data-dir", "--res-dir", "--search-path", "--start", "--headless", "--draw", "--frames",
                             "--input", "--record", "--trace", "--screenshot", "--screen", "--print-store", "--help",
-                            "--version"})
+                            "--version", "--fullscreen", "--mute", "--no-music"})
         EXPECT_NE(usage.find(opt), std::string::npos) << opt;
     auto o = parse({"--help"});
     ASSERT_TRUE(o);
     EXPECT_TRUE(o->help);
+    // The real folders of the machine, where the program knows them.
+    EXPECT_NE(CommandLine::usage("/home/p/.local/share/brolt/", "/opt/brolt/res").find("/home/p/.local/share/brolt/"),
+              std::string::npos);
+    o = parse({"--fullscreen", "--mute", "--no-music"});
+    ASSERT_TRUE(o);
+    EXPECT_TRUE(o->fullscreen && o->mute && o->noMusic);
+    EXPECT_FALSE(parse({"--mute=1"}));
 }
 
 }  // namespace

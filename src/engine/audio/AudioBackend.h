@@ -25,6 +25,13 @@ public:
     virtual void resumeAll() = 0;
     // Once every fixed step of the game clock, on the main thread.
     virtual void update() {}
+    // The player's levels, 0..1, over every track (music) and every effect,
+    // from now on and for what already plays. Only a device hears them: the
+    // game plays and times its sounds the same at any level.
+    virtual void setVolumes(float music, float effects) {
+        (void)music;
+        (void)effects;
+    }
 
     // The handler is called on the main thread, never from inside play().
     void setFinishHandler(FinishHandler handler) { onFinish_ = std::move(handler); }

@@ -107,6 +107,10 @@ void AudioEngine::pauseAll() {
     if (state().backend) state().backend->pauseAll();
 }
 
+void AudioEngine::setVolumes(float music, float effects) {
+    if (state().backend) state().backend->setVolumes(music, effects);
+}
+
 void AudioEngine::resumeAll() {
     if (state().backend) state().backend->resumeAll();
 }

@@ -23,6 +23,8 @@ public:
     static void stopAll();
     static void pauseAll();
     static void resumeAll();
+    // The player's music and effect levels, 0..1 (see AudioBackend::setVolumes).
+    static void setVolumes(float music, float effects);
     static bool preload(const std::string& file);
     // Called once, on the main thread, when the sound ends by itself; not when stopped.
     static void setFinishCallback(int id, FinishCallback callback);
