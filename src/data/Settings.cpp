@@ -8,6 +8,8 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <system_error>
 
 #include "engine/FileUtils.h"
 #include "engine/TextureKey.h"
@@ -22,7 +24,8 @@ std::unique_ptr<Settings>& current() {
 // reason when the document is not a settings object.
 bool readSettings(const std::string& text, Settings& out, std::string& reason) {
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
+    // Iterative: a hostile file nested a million deep must not exhaust the stack.
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
     if (doc.HasParseError() || !doc.IsObject()) {
         reason = "not a JSON object";
         return false;
@@ -73,8 +76,16 @@ Settings Settings::loadOrCreate(const std::string& path) {
         files->writeStringToFile(settings.toJson(), path);
         return settings;
     }
-    auto text = files->getStringFromFile(path);
     std::string reason = "unreadable";
+    std::error_code sizeError;
+    const auto size = std::filesystem::file_size(path, sizeError);
+    std::optional<std::string> text;
+    if (sizeError)
+        reason = "not a readable file";
+    else if (size > kMaxFileBytes)
+        reason = "larger than " + std::to_string(kMaxFileBytes / 1024) + " KiB";
+    else
+        text = files->getStringFromFile(path);
     Settings parsed;
     if (text && readSettings(*text, parsed, reason)) return parsed;
 

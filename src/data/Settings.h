@@ -11,6 +11,9 @@ struct Settings {
     std::array<uint32_t, 4> textureKey{};   // defaults: the engine's built-in key
     std::string packageId = "org.brolt.game";
 
+    // A settings file is a few hundred bytes; anything past this is not ours.
+    static constexpr std::uintmax_t kMaxFileBytes = 64 * 1024;
+
     Settings();
     // The settings of this run, loaded on first use from the writable folder.
     static const Settings& get();

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "data/Settings.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void writeFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("brolt-settings-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        path_ = (dir_ / "settings.json").string();
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    void write(const std::string& text) { writeFile(path_, text); }
+    // Files other than settings.json left in the folder: the damaged one set aside.
+    int setAside() const {
+        int n = 0;
+        for (const auto& entry : fs::directory_iterator(dir_))
+            if (entry.path().filename().string().rfind("settings.json.damaged-", 0) == 0) ++n;
+        return n;
+    }
+
+    fs::path dir_;
+    std::string path_;
+};
+
+TEST_F(SettingsTest, MissingFileIsCreatedWithTheDefaults) {
+    const Settings s = Settings::loadOrCreate(path_);
+    EXPECT_EQ(s.serverHost, Settings().serverHost);
+    EXPECT_TRUE(fs::exists(path_));
+    EXPECT_EQ(Settings::loadOrCreate(path_).serverHost, s.serverHost);
+}
+
+TEST_F(SettingsTest, DeepNestingInsideAGoodFileIsRead) {
+    // Far deeper than a recursive parser's stack allows, still within the size cap.
+    const int depth = 30000;
+    write("{\"serverHost\":\"deep.example\",\"extra\":" + std::string(depth, '[') + std::string(depth, ']') + "}");
+    EXPECT_EQ(Settings::loadOrCreate(path_).serverHost, "deep.example");
+    EXPECT_EQ(setAside(), 0);
+}
+
+TEST_F(SettingsTest, HostileFilesAreSetAsideAndTheDefaultsUsed) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> make;
+    };
+    const Case cases[] = {
+        {"unclosed nesting", [](const std::string& p) { writeFile(p, std::string(200000, '[')); }},
+        {"not an object", [](const std::string& p) { writeFile(p, "[1,2]"); }},
+        {"wrong type", [](const std::string& p) { writeFile(p, "{\"serverHost\":7}"); }},
+        {"swollen",  // sparse: costs no disk, and must not be read
+         [](const std::string& p) {
+             writeFile(p, "{\"serverHost\":\"big.example\"}");
+             fs::resize_file(p, 300u << 20);
+         }},
+        {"a folder", [](const std::string& p) { fs::create_directory(p); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        c.make(path_);
+        testing::internal::CaptureStderr();
+        const Settings s = Settings::loadOrCreate(path_);
+        const std::string messages = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(s.serverHost, Settings().serverHost);
+        EXPECT_EQ(setAside(), 1);
+        EXPECT_EQ(std::count(messages.begin(), messages.end(), '\n'), 1) << messages;
+        EXPECT_NE(messages.find("settings.json"), std::string::npos) << messages;
+        // The defaults stand in the file's place, so the next launch reads cleanly.
+        EXPECT_TRUE(fs::is_regular_file(path_));
+        EXPECT_LE(fs::file_size(path_), 64u * 1024);
+    }
+}
+
+}  // namespace
