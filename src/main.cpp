@@ -13,6 +13,7 @@
 #include "app/InputScript.h"
 #include "app/StartChoice.h"
 #include "app/TraceWriter.h"
+#include "data/Settings.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
@@ -22,9 +23,11 @@
 #include "engine/audio/SilentAudioBackend.h"
 #include "platform/Application.h"
 #include "platform/CommandLine.h"
+#include "platform/DesktopUrlOpener.h"
 #include "platform/GameClockAudioBackend.h"
 #include "platform/SdlAudioBackend.h"
 #include "platform/SdlInput.h"
+#include "services/UrlOpener.h"
 
 namespace fs = std::filesystem;
 
@@ -144,6 +147,11 @@ int main(int argc, char** argv) {
         files->setWritablePath(absolute(o.dataDir));
     }
     if (o.printStore) return printStore();
+    if (o.noVideo) {
+        Settings settings = Settings::get();
+        settings.videoAds = false;
+        Settings::override(settings);
+    }
 
     std::string resDir = o.resDir;
     if (!resDir.empty() && !isDirectory(resDir)) return badValue("--res-dir: '" + resDir + "' is not a folder");
@@ -174,6 +182,10 @@ int main(int argc, char** argv) {
         trace = TraceWriter::open(o.traceFile, &error);
         if (!trace) return badFile(error);
     }
+
+    // A window run opens store pages in the desktop's browser; a headless one
+    // only says which it would open.
+    if (!o.headless) UrlOpener::setHandler([](const std::string& url) { platform::DesktopUrlOpener::open(url); });
 
     if (o.headless) setenv("SDL_AUDIODRIVER", "dummy", 1);
     installAudio(o.headless);

@@ -1,9 +1,17 @@
 #include "app/NotiLayer.h"
 
+#include "data/DataStub.h"
 #include "data/TraceNotes.h"
+#include "engine/UserDefault.h"
+#include "services/AdsLayer.h"
+#include "services/HouseAds.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/audio/AudioEngine.h"
+
+namespace {
+const int kHouseAdTag = 2;
+}  // namespace
 
 engine::RefPtr<NotiLayer> NotiLayer::create() {
     engine::RefPtr<NotiLayer> layer(new NotiLayer());
@@ -20,12 +28,36 @@ bool NotiLayer::init() {
         trace::note("sound:" + *name);
         engine::AudioEngine::play2d("sound/" + *name + ".wav", false, 1.0f);
     });
-    // House ads are shown here once that channel is started; nothing starts it yet.
-    showAdsListener_ = events->addCustomEventListener("MSG_SHOW_MY_ADS", [](engine::EventCustom*) {});
+    showAdsListener_ = events->addCustomEventListener("MSG_SHOW_MY_ADS", [this](engine::EventCustom*) {
+        showNextHouseAd();
+    });
     hideAdsListener_ = events->addCustomEventListener("MSG_HIDE_MY_ADS", [this](engine::EventCustom*) {
         removeAllChildren();
     });
     return true;
+}
+
+// Shows the ad at the cursor and leaves the cursor on the next showable one;
+// when the cursor's own ad cannot show, this request shows nothing.
+void NotiLayer::showNextHouseAd() {
+    DataStub* data = DataStub::getInstance();
+    if (!data->myAdsLoaded || data->myAdsCount <= 0) return;
+    const int shown = data->myAdsCursor;
+    for (int step = 0; step < data->myAdsCount; ++step) {
+        data->myAdsCursor = data->myAdsCursor + 1 >= data->myAdsCount ? 0 : data->myAdsCursor + 1;
+        if (data->ifMyAdsNeedPlay(data->myAdsCursor)) break;
+    }
+    if (shown < 0 || !data->ifMyAdsNeedPlay(shown)) return;
+    const std::string picture = data->getMyAdsPicPath(shown);
+    engine::RefPtr<engine::Layer> layer = AdsLayer::createLayer(picture, data->getMyAdsUrl(shown), shown);
+    if (!layer) return;
+    layer->setTag(kHouseAdTag);
+    removeAllChildren();
+    addChild(layer.get());
+    const rapidjson::Value* entry = data->getSubAdsDoc(shown);
+    const int version = entry ? HouseAds::number(*entry, "version") : 0;
+    engine::UserDefault::getInstance()->setIntegerForKey(DataStub::getTodayMyAdsKey(shown, version),
+                                                          data->getTodayMyAdsTimes(shown) + 1);
 }
 
 NotiLayer::~NotiLayer() {

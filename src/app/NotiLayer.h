@@ -12,6 +12,8 @@ public:
     ~NotiLayer() override;
 
 private:
+    void showNextHouseAd();
+
     engine::EventListenerCustom* soundListener_ = nullptr;
     engine::EventListenerCustom* showAdsListener_ = nullptr;
     engine::EventListenerCustom* hideAdsListener_ = nullptr;

@@ -6,15 +6,19 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include <rapidjson/fwd.h>
 
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "world/SpriteType.h"
 
 namespace engine {
+class Downloader;
 class Node;
 class SpriteFrameCache;
 class TMXTiledMap;
@@ -140,11 +144,38 @@ public:
     void showFullscreenAds();
     void showAdmobAds(const std::string& name);
     void breakMoreAds();
-    // The application's package id (store links).
-    std::string getPkgId();
     // Sets up the ad and analytics services; the title calls it on its way to
     // the level selection.
     void updateSdk();
+
+    // --- house ads and promotions (DataStubHouseAds.cpp) -------------------
+    // Ad i may be shown now: configuration loaded, entry sound, picture on
+    // disk, today's count below its limit, its app not installed.
+    bool ifMyAdsNeedPlay(int i);
+    static std::string getTodayMyAdsKey(int i, int version);
+    int getTodayMyAdsTimes(int i);
+    // Empty for an entry whose picture name is not a plain file name.
+    std::string getMyAdsPicPath(int i);
+    std::string getMyPromotesPicPath(int i);
+    std::string getMyAdsPicName(int i);
+    std::string getMyAdsUrl(int i);
+    std::string getMyPromotesUrl(int i);
+    static std::string getMarketStoreUrlByPkgId(const std::string& pkg);
+    // Entry i of "ads" / "promotes"; null when there is none.
+    const rapidjson::Value* getSubAdsDoc(int i);
+    const rapidjson::Value* getSubPromotesDoc(int i);
+    void showMyAdsIfCan();
+    // Takes a configuration text into myAdsDoc and the counts; false (and
+    // nothing loaded) when it is not a house-ads configuration.
+    bool loadMyAdsConfig(const std::string& text);
+    std::string getMyAdsPreUrl();
+    // Starts the download of the configuration (a timer callback's signature).
+    void checkAdsServer(float dt);
+
+    // --- the shell's questions (DataStubHouseAds.cpp) ----------------------
+    bool isPkgInstalled(const std::string& pkg);
+    // The application's package id (store links).
+    std::string getPkgId();
 
     // --- fields, in declaration order ------------------------------------
     bool leftHeld = false;
@@ -162,6 +193,7 @@ public:
     // tool checks maps against the same table the game reads them with.
     static const std::map<int32_t, SpriteType>& spriteTypeTable();
     std::string admobAdName;
+    std::shared_ptr<engine::Downloader> downloader;
     std::vector<RefPtr<Character>> cachedCharacters;
     std::vector<RefPtr<Character>> cachedCharactersToRemove;
     std::unordered_map<int, RefPtr<Character>> brickItems;
@@ -208,6 +240,13 @@ public:
     bool defaultTutorialShowed = false;
     bool tutorialShowed = false;
     bool tutorialShowedRead = false;
+    // The configuration document (a rapidjson::Document); null until one loads.
+    std::shared_ptr<rapidjson::Value> myAdsDoc;
+    int myAdsCount = 0;
+    int myPromotesCount = 0;
+    int myAdsCursor = 0;
+    bool myAdsLoaded = false;
+    bool myPromotesLoaded = false;
     bool fullscreenUseAdmob = true;
     bool rewardVideoOff = false;
     bool soundsPreloaded = false;

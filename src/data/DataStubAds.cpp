@@ -1,49 +1,74 @@
 // The ad placements: the result screens' interstitial "level_complete" and the
-// reward video "video" that revives the hero. Every question goes to the ads
-// kit; the desktop kit has no video, so a dead hero goes to the failed screen.
+// reward video "video" that revives the hero, both through the ads kit.
+#include <memory>
+
 #include "data/DataStub.h"
 #include "data/Settings.h"
 #include "services/AdsKit.h"
+#include "services/HouseAds.h"
+#include "services/MyAdColonyListener.h"
+#include "services/MyAdMobListener.h"
 
 namespace {
 const char* const kInterstitialPlacement = "level_complete";
+
+// The listeners of the last updateSdk; the kit holds them by pointer.
+std::unique_ptr<MyAdMobListener>& adMobListener() {
+    static std::unique_ptr<MyAdMobListener> listener;
+    return listener;
+}
+std::unique_ptr<MyAdColonyListener>& adColonyListener() {
+    static std::unique_ptr<MyAdColonyListener> listener;
+    return listener;
+}
 }  // namespace
+
+void DataStub::updateSdk() {
+    AdsKit& kit = AdsKit::get();
+    kit.initInterstitials();
+    kit.removeInterstitialListener();
+    auto adMob = std::make_unique<MyAdMobListener>();
+    kit.setInterstitialListener(adMob.get());
+    adMobListener() = std::move(adMob);
+    kit.cacheInterstitial(kInterstitialPlacement);
+
+    kit.initAnalytics();
+    kit.startAnalytics();
+
+    kit.initRewardedVideos();
+    auto adColony = std::make_unique<MyAdColonyListener>();
+    kit.setRewardedVideoListener(adColony.get());
+    adColonyListener() = std::move(adColony);
+
+    // The house ads load once a run, and only where the player turned them on.
+    if (Settings::get().houseAds) HouseAds::get().startLoading();
+}
 
 std::string DataStub::getRewardVideoName() { return "video"; }
 
 bool DataStub::ifRewardVideoReady() {
     if (rewardVideoOff) return false;
-    return AdsKit::get()->isRewardVideoReady(getRewardVideoName());
+    return AdsKit::get().getRewardedVideoStatus(getRewardVideoName()) == RewardedVideoService::kZoneActive;
 }
 
-void DataStub::showRewardVideo() {
-    AdsKit* kit = AdsKit::get();
-    // The revive is given when the video ends, whatever its reward said.
-    kit->setVideoFinishedHandler([](const std::string& zone) {
-        DataStub* data = DataStub::getInstance();
-        if (zone == data->getRewardVideoName()) data->revivePlayer();
-    });
-    kit->showRewardVideo(getRewardVideoName());
-}
+void DataStub::showRewardVideo() { AdsKit::get().showRewardedVideo(getRewardVideoName()); }
 
 void DataStub::showFullscreenAds() {
-    // House ads would take the slot first, but their configuration is never
-    // loaded by the game's flow, so there is never one to play.
+    for (int i = 0; i < myAdsCount; ++i) {
+        if (ifMyAdsNeedPlay(i)) {
+            showMyAdsIfCan();
+            return;
+        }
+    }
     if (fullscreenUseAdmob) showAdmobAds(kInterstitialPlacement);
     else showRewardVideo();
 }
 
 void DataStub::showAdmobAds(const std::string& name) {
     admobAdName = name;
-    AdsKit* kit = AdsKit::get();
-    if (kit->isInterstitialAvailable(name)) kit->showInterstitial(name);
-    kit->cacheInterstitial(name);   // so that the next slot has an ad
+    AdsKit& kit = AdsKit::get();
+    if (kit.isInterstitialAvailable(name)) kit.showInterstitial(name);
+    kit.cacheInterstitial(name);   // so that the next slot has an ad
 }
 
 void DataStub::breakMoreAds() { admobAdName.clear(); }
-
-std::string DataStub::getPkgId() { return Settings::get().packageId; }
-
-// Empty until the ad and analytics services are wired: reports already reach
-// the kit without it, and the desktop kit has nothing to set up.
-void DataStub::updateSdk() {}

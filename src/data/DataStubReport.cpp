@@ -2,17 +2,17 @@
 #include "data/DataStub.h"
 #include "data/PatchToString.h"
 #include "data/TraceNotes.h"
-#include "services/AnalyticsKit.h"
+#include "services/AdsKit.h"
 #include "world/TileMapLayer.h"
 
 void DataStub::logScreen(const std::string& name) {
     trace::note("screen:" + name);
-    AnalyticsKit::get()->logEvent(name, {}, true);
+    AdsKit::get().logEvent(name, {}, true);
 }
 
 void DataStub::logEvent(const std::string& name, const std::string& key, const std::string& value, int) {
     trace::note("event:" + name + "|" + key + "|" + value);
-    AnalyticsKit::get()->logEvent(name, {{key, value}}, true);
+    AdsKit::get().logEvent(name, {{key, value}}, true);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
+#include <cctype>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -30,9 +31,26 @@ bool readSettings(const std::string& text, Settings& out, std::string& reason) {
         reason = "not a JSON object";
         return false;
     }
-    if (doc.HasMember("serverHost")) {
-        if (!doc["serverHost"].IsString()) { reason = "serverHost is not a string"; return false; }
-        out.serverHost = doc["serverHost"].GetString();
+    for (auto [key, field] : {std::pair{"serverHost", &out.serverHost}, std::pair{"serverHostName", &out.serverHostName}}) {
+        if (!doc.HasMember(key)) continue;
+        if (!doc[key].IsString() || !Settings::isHostAndPort(doc[key].GetString())) {
+            reason = std::string(key) + " is not a host name or address (with an optional :port)";
+            return false;
+        }
+        *field = doc[key].GetString();
+    }
+    for (auto [key, field] : {std::pair{"houseAds", &out.houseAds}, std::pair{"videoAds", &out.videoAds}}) {
+        if (!doc.HasMember(key)) continue;
+        if (!doc[key].IsBool()) { reason = std::string(key) + " is not true or false"; return false; }
+        *field = doc[key].GetBool();
+    }
+    if (doc.HasMember("installedPackages")) {
+        const auto& list = doc["installedPackages"];
+        if (!list.IsArray()) { reason = "installedPackages is not a list"; return false; }
+        for (const auto& pkg : list.GetArray()) {
+            if (!pkg.IsString()) { reason = "installedPackages holds something that is not text"; return false; }
+            out.installedPackages.emplace_back(pkg.GetString(), pkg.GetStringLength());
+        }
     }
     if (doc.HasMember("packageId")) {
         if (!doc["packageId"].IsString()) { reason = "packageId is not a string"; return false; }
@@ -60,7 +78,14 @@ std::string Settings::toJson() const {
     rapidjson::PrettyWriter<rapidjson::StringBuffer> w(buffer);
     w.StartObject();
     w.Key("serverHost"); w.String(serverHost.c_str());
+    w.Key("serverHostName"); w.String(serverHostName.c_str());
     w.Key("packageId"); w.String(packageId.c_str());
+    w.Key("houseAds"); w.Bool(houseAds);
+    w.Key("videoAds"); w.Bool(videoAds);
+    w.Key("installedPackages");
+    w.StartArray();
+    for (const std::string& pkg : installedPackages) w.String(pkg.c_str(), rapidjson::SizeType(pkg.size()));
+    w.EndArray();
     w.Key("textureKey");
     w.StartArray();
     for (uint32_t part : textureKey) w.Uint(part);
@@ -104,6 +129,21 @@ const Settings& Settings::get() {
         current() = std::make_unique<Settings>(loadOrCreate(path));
     }
     return *current();
+}
+
+bool Settings::isHostAndPort(const std::string& text) {
+    const size_t colon = text.find(':');
+    const std::string host = text.substr(0, colon);
+    if (host.empty() || host.size() > 253 || host.front() == '-' || host.front() == '.') return false;
+    for (char c : host)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '.') return false;
+    if (colon == std::string::npos) return true;
+    const std::string port = text.substr(colon + 1);
+    if (port.empty() || port.size() > 5) return false;
+    for (char c : port)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    const int n = std::stoi(port);
+    return n >= 1 && n <= 65535;
 }
 
 void Settings::override(const Settings& settings) { current() = std::make_unique<Settings>(settings); }

@@ -5,11 +5,22 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct Settings {
-    std::string serverHost = "brolt-games.example.org";
+    // The game's own server, by numeric address and by name: "host" or
+    // "host:port". House ads and the asset update start with the address.
+    std::string serverHost = "203.0.113.36";
+    std::string serverHostName = "brolt-games.example.org";
     std::array<uint32_t, 4> textureKey{};   // defaults: the engine's built-in key
     std::string packageId = "org.brolt.game";
+    // Load and show the house ads of the game's server (off: none ever shows).
+    bool houseAds = false;
+    // The desktop ads kit has a rewarded video ready (off: a death goes
+    // straight to the failed screen; --no-video turns it off for one run).
+    bool videoAds = true;
+    // Packages that count as installed on this machine (house ads skip them).
+    std::vector<std::string> installedPackages;
 
     // A settings file is a few hundred bytes; anything past this is not ours.
     static constexpr std::uintmax_t kMaxFileBytes = 64 * 1024;
@@ -23,4 +34,8 @@ struct Settings {
     // For tests and the command line: use these values from now on.
     static void override(const Settings& settings);
     std::string toJson() const;
+
+    // "name", "1.2.3.4" or either with ":port": nothing that could change
+    // which URL a server address makes.
+    static bool isHostAndPort(const std::string& text);
 };

@@ -40,6 +40,9 @@ std::string CommandLine::usage(const std::string& dataDir, const std::string& re
            "  --mute               no sound at all for this run (the stored switches stay as they are)\n"
            "  --no-music           no music for this run\n"
            "  --print-store        print every key of the store and exit\n"
+           "  --no-video           no rewarded video is ever ready (a death goes to the failed screen)\n"
+           "  --update-assets      look for a content update on the game's server at launch;\n"
+           "                       what it installs is used from the next start\n"
            "  --help               this text\n"
            "  --version            the program's version\n"
            "Keys: arrows or A/D move, Space, Up or J jump, Shift or K fire, Escape pauses and goes back;\n"
@@ -83,13 +86,16 @@ std::optional<CommandLineOptions> CommandLine::parse(const std::vector<std::stri
         std::string v;
 
         if (name == "--headless" || name == "--draw" || name == "--print-store" || name == "--help" ||
-            name == "--version" || name == "--fullscreen" || name == "--mute" || name == "--no-music") {
+            name == "--version" || name == "--fullscreen" || name == "--mute" || name == "--no-music" ||
+            name == "--no-video" || name == "--update-assets") {
             bool& target = name == "--headless" ? o.headless
                          : name == "--draw" ? o.draw
                          : name == "--fullscreen" ? o.fullscreen
                          : name == "--mute" ? o.mute
                          : name == "--no-music" ? o.noMusic
                          : name == "--print-store" ? o.printStore
+                         : name == "--no-video" ? o.noVideo
+                         : name == "--update-assets" ? o.updateAssets
                          : name == "--help" ? o.help : o.version;
             if (!flag(target)) return fail(name + " takes no value");
             continue;

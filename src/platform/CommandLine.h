@@ -27,6 +27,8 @@ struct CommandLineOptions {
     bool mute = false;                     // this run only: the stored switches stay
     bool noMusic = false;
     bool printStore = false;
+    bool noVideo = false;                  // the desktop ads kit has no rewarded video
+    bool updateAssets = false;             // look for an update of the content at launch
     bool help = false;
     bool version = false;
 };

@@ -1,37 +1,139 @@
 #include "services/AdsKit.h"
 
+#include <cstdio>
+
+#include "data/Settings.h"
 #include "data/TraceNotes.h"
+#include "engine/FileUtils.h"
+#include "services/DesktopInterstitials.h"
+#include "services/DesktopRewardedVideos.h"
+#include "services/JsonlAnalytics.h"
 
 namespace {
+
 std::unique_ptr<AdsKit>& slot() {
     static std::unique_ptr<AdsKit> kit;
     return kit;
 }
+
+std::unique_ptr<AdsKit> makeDesktopKit() {
+    auto kit = std::make_unique<AdsKit>(AdsKitConfig::load());
+    const AdsKitConfig& c = kit->config();
+    kit->addInterstitialProvider("desktop", std::make_unique<DesktopInterstitials>(c.interstitialLoadSeconds));
+    std::vector<std::string> zones;
+    for (const AdsKitConfig::Placement& p : c.placements)
+        if (p.kind == AdsKitConfig::Kind::RewardedVideo && p.provider == "desktop") zones.push_back(p.name);
+    kit->addRewardedVideoProvider("desktop", std::make_unique<DesktopRewardedVideos>(
+                                                 c.videoLoadSeconds, c.videoSeconds, Settings::get().videoAds, zones));
+    if (c.analyticsProvider != "jsonl")
+        std::fprintf(stderr, "brolt: the desktop has no analytics provider \"%s\"; reports go to analytics.jsonl\n",
+                     c.analyticsProvider.c_str());
+    kit->setAnalytics(
+        std::make_unique<JsonlAnalytics>(engine::FileUtils::getInstance()->getWritablePath() + "analytics.jsonl"));
+    return kit;
+}
+
 }  // namespace
 
-AdsKit* AdsKit::get() {
-    if (!slot()) slot() = std::make_unique<DesktopAdsKit>();
-    return slot().get();
+AdsKit::AdsKit(AdsKitConfig config) : config_(std::move(config)) {}
+
+AdsKit& AdsKit::get() {
+    if (!slot()) slot() = makeDesktopKit();
+    return *slot();
 }
 
-void AdsKit::set(std::unique_ptr<AdsKit> kit) { slot() = std::move(kit); }
+void AdsKit::install(std::unique_ptr<AdsKit> kit) { slot() = std::move(kit); }
 
-bool DesktopAdsKit::isRewardVideoReady(const std::string& zone) {
-    trace::note("ad:isRewardVideoReady:" + zone);
-    return false;
+void AdsKit::reset() { slot().reset(); }
+
+void AdsKit::addInterstitialProvider(const std::string& name, std::unique_ptr<InterstitialService> service) {
+    interstitials_[name] = std::move(service);
 }
 
-void DesktopAdsKit::showRewardVideo(const std::string& zone) { trace::note("ad:showRewardVideo:" + zone); }
-
-bool DesktopAdsKit::isInterstitialAvailable(const std::string& placement) {
-    trace::note("ad:isInterstitialAvailable:" + placement);
-    return false;
+void AdsKit::addRewardedVideoProvider(const std::string& name, std::unique_ptr<RewardedVideoService> service) {
+    videos_[name] = std::move(service);
 }
 
-void DesktopAdsKit::cacheInterstitial(const std::string& placement) {
+void AdsKit::setAnalytics(std::unique_ptr<AnalyticsService> service) { analytics_ = std::move(service); }
+
+InterstitialService* AdsKit::interstitialFor(const std::string& placement) const {
+    const AdsKitConfig::Placement* p = config_.find(placement);
+    if (!p || p->kind != AdsKitConfig::Kind::Interstitial) return nullptr;
+    auto it = interstitials_.find(p->provider);
+    return it == interstitials_.end() ? nullptr : it->second.get();
+}
+
+RewardedVideoService* AdsKit::videoFor(const std::string& zone) const {
+    const AdsKitConfig::Placement* p = config_.find(zone);
+    if (!p || p->kind != AdsKitConfig::Kind::RewardedVideo) return nullptr;
+    auto it = videos_.find(p->provider);
+    return it == videos_.end() ? nullptr : it->second.get();
+}
+
+void AdsKit::initInterstitials() {
+    trace::note("ad:initInterstitials");
+    for (auto& [name, service] : interstitials_) service->init();
+}
+
+void AdsKit::removeInterstitialListener() {
+    trace::note("ad:removeInterstitialListener");
+    for (auto& [name, service] : interstitials_) service->setListener(nullptr);
+}
+
+void AdsKit::setInterstitialListener(InterstitialListener* listener) {
+    trace::note("ad:setInterstitialListener");
+    for (auto& [name, service] : interstitials_) service->setListener(listener);
+}
+
+void AdsKit::cacheInterstitial(const std::string& placement) {
     trace::note("ad:cacheInterstitial:" + placement);
+    if (InterstitialService* s = interstitialFor(placement)) s->cache(placement);
 }
 
-void DesktopAdsKit::showInterstitial(const std::string& placement) {
+bool AdsKit::isInterstitialAvailable(const std::string& placement) {
+    trace::note("ad:isInterstitialAvailable:" + placement);
+    InterstitialService* s = interstitialFor(placement);
+    return s && s->isAvailable(placement);
+}
+
+void AdsKit::showInterstitial(const std::string& placement) {
     trace::note("ad:showInterstitial:" + placement);
+    if (InterstitialService* s = interstitialFor(placement)) s->show(placement);
+}
+
+void AdsKit::initRewardedVideos() {
+    trace::note("ad:initRewardedVideos");
+    for (auto& [name, service] : videos_) service->init();
+}
+
+void AdsKit::setRewardedVideoListener(RewardedVideoListener* listener) {
+    trace::note("ad:setRewardedVideoListener");
+    for (auto& [name, service] : videos_) service->setListener(listener);
+}
+
+int AdsKit::getRewardedVideoStatus(const std::string& zone) {
+    RewardedVideoService* s = videoFor(zone);
+    const int status = s ? s->getStatus(zone) : RewardedVideoService::kZoneUnknown;
+    trace::note("ad:getRewardedVideoStatus:" + zone + "=" + std::to_string(status));
+    return status;
+}
+
+void AdsKit::showRewardedVideo(const std::string& zone) {
+    trace::note("ad:showRewardedVideo:" + zone);
+    if (RewardedVideoService* s = videoFor(zone)) s->show(zone);
+}
+
+void AdsKit::initAnalytics() {
+    trace::note("ad:initAnalytics");
+    if (analytics_) analytics_->init();
+}
+
+void AdsKit::startAnalytics() {
+    trace::note("ad:startAnalytics");
+    if (analytics_) analytics_->start();
+}
+
+// Reports already show in the trace as "screen:" and "event:".
+void AdsKit::logEvent(const std::string& name, const std::map<std::string, std::string>& params, bool timed) {
+    if (analytics_) analytics_->logEvent(name, params, timed);
 }

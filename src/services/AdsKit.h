@@ -1,51 +1,66 @@
-// The ads side of the plug-in kit: full-screen interstitials by placement and
-// rewarded videos by zone. The game asks through this interface only, so a
-// phone build brings its own kit and nothing else changes.
+// The ads and analytics plug-in kit as the game reaches it: interstitials
+// by placement, rewarded videos by zone, analytics events. Each placement
+// goes to the provider that "ads_kit.json" names for it; the desktop build
+// registers its own providers, and a phone build registers the real
+// networks under their names instead, with nothing changed in the game.
+//
+// Every call the game makes into the kit is noted in the frame trace as
+// "ad:WHAT".
 #pragma once
 
-#include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "services/AdsKitConfig.h"
+#include "services/AnalyticsService.h"
+#include "services/InterstitialService.h"
+#include "services/RewardedVideoService.h"
 
 class AdsKit {
 public:
-    // Called by a kit when a rewarded video of the given zone has played to its end.
-    using VideoFinishedHandler = std::function<void(const std::string& zone)>;
+    explicit AdsKit(AdsKitConfig config);
 
-    virtual ~AdsKit() = default;
+    // The kit of this run: built on first use from "ads_kit.json" with the
+    // desktop providers, unless one was installed before.
+    static AdsKit& get();
+    static void install(std::unique_ptr<AdsKit> kit);
+    // Tests: the next get() builds a new kit.
+    static void reset();
 
-    // Rewarded video: ready to play at once (the zone is active and an ad is loaded).
-    virtual bool isRewardVideoReady(const std::string& zone) = 0;
-    virtual void showRewardVideo(const std::string& zone) = 0;
+    // Providers by the name the configuration uses.
+    void addInterstitialProvider(const std::string& name, std::unique_ptr<InterstitialService> service);
+    void addRewardedVideoProvider(const std::string& name, std::unique_ptr<RewardedVideoService> service);
+    void setAnalytics(std::unique_ptr<AnalyticsService> service);
 
-    // Interstitial: one is loaded for the placement.
-    virtual bool isInterstitialAvailable(const std::string& placement) = 0;
-    // Asks for one to be loaded, so the next slot has an ad.
-    virtual void cacheInterstitial(const std::string& placement) = 0;
-    virtual void showInterstitial(const std::string& placement) = 0;
+    // --- interstitials (AdMob) ---------------------------------------------
+    void initInterstitials();
+    void removeInterstitialListener();
+    void setInterstitialListener(InterstitialListener* listener);
+    void cacheInterstitial(const std::string& placement);
+    bool isInterstitialAvailable(const std::string& placement);
+    void showInterstitial(const std::string& placement);
 
-    void setVideoFinishedHandler(VideoFinishedHandler handler) { videoFinished_ = std::move(handler); }
-    // For kits: report the end of a rewarded video.
-    void notifyVideoFinished(const std::string& zone) {
-        if (videoFinished_) videoFinished_(zone);
-    }
+    // --- rewarded videos (AdColony) ----------------------------------------
+    void initRewardedVideos();
+    void setRewardedVideoListener(RewardedVideoListener* listener);
+    int getRewardedVideoStatus(const std::string& zone);
+    void showRewardedVideo(const std::string& zone);
 
-    // The kit of this run; the desktop kit until another is set.
-    static AdsKit* get();
-    static void set(std::unique_ptr<AdsKit> kit);
+    // --- analytics (Flurry) ------------------------------------------------
+    void initAnalytics();
+    void startAnalytics();
+    void logEvent(const std::string& name, const std::map<std::string, std::string>& params, bool timed);
+
+    const AdsKitConfig& config() const { return config_; }
 
 private:
-    VideoFinishedHandler videoFinished_;
-};
+    InterstitialService* interstitialFor(const std::string& placement) const;
+    RewardedVideoService* videoFor(const std::string& zone) const;
 
-// The kit of the desktop build: no ad network is reachable, so it has no
-// video and no interstitial. It shows nothing and notes every call in the
-// frame trace ("ad:WHAT").
-class DesktopAdsKit : public AdsKit {
-public:
-    bool isRewardVideoReady(const std::string& zone) override;
-    void showRewardVideo(const std::string& zone) override;
-    bool isInterstitialAvailable(const std::string& placement) override;
-    void cacheInterstitial(const std::string& placement) override;
-    void showInterstitial(const std::string& placement) override;
+    AdsKitConfig config_;
+    std::map<std::string, std::unique_ptr<InterstitialService>> interstitials_;
+    std::map<std::string, std::unique_ptr<RewardedVideoService>> videos_;
+    std::unique_ptr<AnalyticsService> analytics_;
 };

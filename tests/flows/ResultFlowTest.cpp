@@ -115,8 +115,9 @@ TEST_F(ResultFlowTest, ADeathWithoutVideoShowsTheFailedScreenAndRetries) {
     EXPECT_EQ(t.count("sound:Reach Gate"), 0);
 
     // Half a second later the death asks the ads kit for a video; the desktop
-    // kit has none, so the failed screen comes and never the revive overlay.
-    const long asked = t.firstWith("ad:isRewardVideoReady:video");
+    // kit has none before its services start (the run began in play), so the
+    // failed screen comes and never the revive overlay.
+    const long asked = t.firstWith("ad:getRewardedVideoStatus:video=0");
     ASSERT_GT(asked, dies);
     EXPECT_NEAR(double(asked - dies), 30.0, 2.0);
     const long failed = t.firstShowing("StageScene");

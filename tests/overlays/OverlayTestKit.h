@@ -25,30 +25,56 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/ui/Widget.h"
 #include "services/AdsKit.h"
+#include "services/InterstitialListener.h"
+#include "services/RewardedVideoListener.h"
 #include "services/UrlOpener.h"
 
 namespace overlaytest {
 
 using namespace engine;
 
-// An ads kit for tests: answers "ready" as told and records what it was asked.
-class ScriptedAdsKit : public AdsKit {
-public:
+// Ad networks for tests: "ready" as told, and a record of what they were asked.
+struct ScriptedAds {
     bool videoReady = false;
     bool interstitialLoaded = false;
     std::vector<std::string> calls;
+    RewardedVideoListener* videoListener = nullptr;
 
-    bool isRewardVideoReady(const std::string& zone) override {
-        calls.push_back("ready?" + zone);
-        return videoReady;
+    // As a network does when a video has played to its end.
+    void notifyVideoFinished(const std::string& zone) {
+        if (videoListener) videoListener->onAdColonyFinished({zone});
     }
-    void showRewardVideo(const std::string& zone) override { calls.push_back("video:" + zone); }
-    bool isInterstitialAvailable(const std::string& placement) override {
-        calls.push_back("available?" + placement);
-        return interstitialLoaded;
+};
+
+class ScriptedInterstitials : public InterstitialService {
+public:
+    explicit ScriptedInterstitials(ScriptedAds& ads) : ads_(ads) {}
+    void init() override {}
+    void setListener(InterstitialListener*) override {}
+    void cache(const std::string& placement) override { ads_.calls.push_back("cache:" + placement); }
+    bool isAvailable(const std::string& placement) override {
+        ads_.calls.push_back("available?" + placement);
+        return ads_.interstitialLoaded;
     }
-    void cacheInterstitial(const std::string& placement) override { calls.push_back("cache:" + placement); }
-    void showInterstitial(const std::string& placement) override { calls.push_back("show:" + placement); }
+    void show(const std::string& placement) override { ads_.calls.push_back("show:" + placement); }
+
+private:
+    ScriptedAds& ads_;
+};
+
+class ScriptedVideos : public RewardedVideoService {
+public:
+    explicit ScriptedVideos(ScriptedAds& ads) : ads_(ads) {}
+    void init() override {}
+    void setListener(RewardedVideoListener* listener) override { ads_.videoListener = listener; }
+    int getStatus(const std::string& zone) override {
+        ads_.calls.push_back("ready?" + zone);
+        return ads_.videoReady ? kZoneActive : kZoneLoading;
+    }
+    void show(const std::string& zone) override { ads_.calls.push_back("video:" + zone); }
+
+private:
+    ScriptedAds& ads_;
 };
 
 inline bool contains(const std::vector<std::string>& list, const std::string& what) {
@@ -90,9 +116,12 @@ protected:
         FileUtils::getInstance()->setSearchPaths({contentDir()});
         DataStub::resetInstanceForTests();
         data = DataStub::getInstance();
-        auto kit = std::make_unique<ScriptedAdsKit>();
-        ads = kit.get();
-        AdsKit::set(std::move(kit));
+        auto kit = std::make_unique<AdsKit>(AdsKitConfig::defaults());
+        kit->addInterstitialProvider("desktop", std::make_unique<ScriptedInterstitials>(scriptedAds));
+        kit->addRewardedVideoProvider("desktop", std::make_unique<ScriptedVideos>(scriptedAds));
+        AdsKit::install(std::move(kit));
+        data->updateSdk();   // the game's listeners
+        ads->calls.clear();
         UrlOpener::setHandler([this](const std::string& url) { openedUrls.push_back(url); });
 
         scene = Scene::create();
@@ -110,7 +139,7 @@ protected:
         Director::getInstance()->resetForTests();
         AudioEngine::end();
         DataStub::resetInstanceForTests();
-        AdsKit::set(nullptr);
+        AdsKit::reset();
         UrlOpener::setHandler(nullptr);
         scene.reset();
         UserDefault::getInstance()->close();
@@ -153,7 +182,8 @@ protected:
 
     std::filesystem::path dir_;
     DataStub* data = nullptr;
-    ScriptedAdsKit* ads = nullptr;
+    ScriptedAds scriptedAds;
+    ScriptedAds* ads = &scriptedAds;
     RefPtr<Scene> scene;
     std::vector<std::string> sounds;
     std::vector<std::string> openedUrls;

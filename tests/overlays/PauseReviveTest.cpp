@@ -92,11 +92,11 @@ TEST_F(PauseReviveTest, DeathWithoutVideoGoesToTheDeathsResultScreen) {
     }
 }
 
-TEST_F(PauseReviveTest, DesktopKitHasNoVideoAndSaysSo) {
-    AdsKit::set(nullptr);   // back to the kit of this build
+TEST_F(PauseReviveTest, DesktopKitHasNoVideoBeforeItsServicesStartAndSaysSo) {
+    AdsKit::reset();   // back to the kit of this build
     takeNotes();
     EXPECT_FALSE(data->ifRewardVideoReady());
-    EXPECT_EQ(takeNotes(), std::vector<std::string>{"ad:isRewardVideoReady:video"});
+    EXPECT_EQ(takeNotes(), std::vector<std::string>{"ad:getRewardedVideoStatus:video=0"});
 }
 
 TEST_F(PauseReviveTest, RewardVideoSwitchedOffIsNeverReady) {

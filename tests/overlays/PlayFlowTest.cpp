@@ -18,7 +18,7 @@ protected:
         PlayTest::SetUp();
         if (!std::filesystem::exists(contentDir() + "/node/PauseNode.csb"))
             GTEST_SKIP() << "the content is not built";
-        AdsKit::set(nullptr);   // the desktop kit: no video
+        AdsKit::reset();   // the desktop kit, its services not started: no video
         // As the application wires it at launch.
         HudLayer::setPauseLayerFactory([] { return RefPtr<Node>(PauseLayer::create()); });
         writeLevel(1, flatLevel(60));
@@ -128,7 +128,7 @@ TEST_F(PlayFlowTest, DeathWithoutVideoShowsTheFailedScreenOverThePlay) {
     EXPECT_EQ(stage->getTag(), 1);
     EXPECT_NE(GameScene::inScene(Director::getInstance()->getRunningScene()), nullptr);   // still beneath
     const auto notes = takeNotes();
-    EXPECT_TRUE(hasNote(notes, "ad:isRewardVideoReady:video"));
+    EXPECT_TRUE(hasNote(notes, "ad:getRewardedVideoStatus:video=0"));
     EXPECT_TRUE(hasNote(notes, "event:Level|Failed|4"));
     EXPECT_TRUE(hasNote(notes, "ad:cacheInterstitial:level_complete"));
 }

@@ -1,0 +1,31 @@
+// A house ad on the notification layer: the ad's picture over the whole
+// height of the screen and a close mark in the top-right corner. A tap on the
+// close mark only closes it; a tap elsewhere opens the advertised app's store
+// page. Either way the ad is taken down ("MSG_HIDE_MY_ADS").
+#pragma once
+
+#include <string>
+
+#include "engine/Events.h"
+#include "engine/Layer.h"
+
+class AdsLayer : public engine::Layer {
+public:
+    // A plain layer holding an opaque dark backdrop and the ad above it.
+    static engine::RefPtr<engine::Layer> createLayer(const std::string& picPath, const std::string& url, int index);
+    static engine::RefPtr<AdsLayer> create(const std::string& picPath, const std::string& url, int index);
+    void onExit() override;
+    ~AdsLayer() override;
+
+    engine::RectF closeArea() const { return closeArea_; }
+
+    // The handle of its touch listener.
+    engine::EventListenerTouchOneByOne* listener = nullptr;
+
+private:
+    bool initAd(const std::string& picPath, const std::string& url, int index);
+    void removeListener();
+
+    std::string label_;
+    engine::RectF closeArea_;
+};
