@@ -26,7 +26,8 @@ bool DesktopUrlOpener::isOpenable(const std::string& url) {
 
 bool DesktopUrlOpener::open(const std::string& url, const std::string& program) {
     if (!isOpenable(url)) {
-        std::fprintf(stderr, "brolt: not opening '%s': only market:, http: and https: addresses are opened\n",
+        std::fprintf(stderr,
+                     "brolt: not opening '%s': only market:, http: and https: addresses without blanks are opened\n",
                      url.c_str());
         return false;
     }

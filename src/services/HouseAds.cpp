@@ -116,6 +116,8 @@ void HouseAds::configArrived(const std::string& path) {
     if (size < 0 || size > kMaxConfigBytes) {
         std::fprintf(stderr, "brolt: house ads: %s is larger than %lld bytes; not used\n", path.c_str(),
                      static_cast<long long>(kMaxConfigBytes));
+        std::error_code ec;
+        fs::remove(path, ec);
         return;
     }
     std::optional<std::string> text = engine::FileUtils::getInstance()->getStringFromFile(path);

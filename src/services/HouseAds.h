@@ -28,6 +28,8 @@ public:
 
     // Once a run: the downloader, then the configuration.
     void startLoading();
+    // Tests: the next startLoading starts again.
+    void resetForTests() { started_ = false; }
 
     // --- checks of outside input --------------------------------------------
     // A name without folders: letters, digits, '.', '_', '-'; no leading dot.

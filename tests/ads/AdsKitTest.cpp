@@ -1,0 +1,169 @@
+// The kit itself: its configuration file, the routing of placements to
+// providers, and the desktop providers' game-clock timings and listener calls.
+#include "../overlays/OverlayTestKit.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/VisibleRect.h"
+#include "services/DesktopInterstitials.h"
+#include "services/DesktopRewardedVideos.h"
+
+namespace {
+
+using namespace overlaytest;
+
+std::string shippedConfig() {
+    std::ifstream in(std::string(BROLT_SOURCE_DIR) + "/content/services/ads_kit.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(AdsKitConfigTest, TheShippedFileAndBadOnes) {
+    std::string error;
+    auto shipped = AdsKitConfig::parse(shippedConfig(), &error);
+    ASSERT_TRUE(shipped) << error;
+    ASSERT_NE(shipped->find("level_complete"), nullptr);
+    EXPECT_EQ(shipped->find("level_complete")->kind, AdsKitConfig::Kind::Interstitial);
+    ASSERT_NE(shipped->find("video"), nullptr);
+    EXPECT_EQ(shipped->find("video")->kind, AdsKitConfig::Kind::RewardedVideo);
+    EXPECT_EQ(shipped->videoSeconds, 5.0f);
+
+    struct Case {
+        const char* text;
+        const char* mentions;
+    } bad[] = {
+        {"[]", "JSON object"},
+        {R"({"placements":[]})", "placements"},
+        {R"({"placements":{"video":{"kind":"banner","provider":"desktop"}}})", "kind"},
+        {R"({"placements":{"video":{"kind":"rewarded_video"}}})", "provider"},
+        {R"({"placements":{"video":{"provider":7}}})", "provider"},
+        {R"({"desktop":{"video_seconds":0}})", "video_seconds"},
+        {R"({"desktop":{"interstitial_load_seconds":1e9}})", "interstitial_load_seconds"},
+        {R"({"analytics":"flurry"})", "analytics"},
+    };
+    for (const Case& c : bad) {
+        error.clear();
+        EXPECT_FALSE(AdsKitConfig::parse(c.text, &error)) << c.text;
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << c.text << " -> " << error;
+    }
+}
+
+class DesktopAdsTest : public OverlayTest, public InterstitialListener, public RewardedVideoListener {
+protected:
+    void adViewDidReceiveAd(const std::string& n) override { heard.push_back("receive:" + n); }
+    void adViewDidFailToReceiveAdWithError(const std::string& n, const std::string&) override {
+        heard.push_back("fail:" + n);
+    }
+    void adViewWillPresentScreen(const std::string& n) override { heard.push_back("present:" + n); }
+    void adViewDidDismissScreen(const std::string& n) override { heard.push_back("dismissed:" + n); }
+    void adViewWillDismissScreen(const std::string& n) override { heard.push_back("dismiss:" + n); }
+    void adViewWillLeaveApplication(const std::string& n) override { heard.push_back("leave:" + n); }
+    void onAdColonyChange(const RewardedVideoInfo& i, bool on) override {
+        heard.push_back("change:" + i.zone + (on ? "=1" : "=0"));
+    }
+    void onAdColonyReward(const RewardedVideoInfo& i, const std::string&, int, bool) override {
+        heard.push_back("reward:" + i.zone);
+    }
+    void onAdColonyStarted(const RewardedVideoInfo& i) override { heard.push_back("started:" + i.zone); }
+    void onAdColonyFinished(const RewardedVideoInfo& i) override { heard.push_back("finished:" + i.zone); }
+
+    std::vector<std::string> takeHeard() {
+        std::vector<std::string> h;
+        h.swap(heard);
+        return h;
+    }
+    std::vector<std::string> heard;
+};
+
+TEST_F(DesktopAdsTest, AnInterstitialLoadsOnTheGameClockAfterInitAndShowsUntilClosed) {
+    DesktopInterstitials ads(2.0f);
+    ads.setListener(this);
+    ads.cache("level_complete");
+    runSeconds(3);
+    EXPECT_FALSE(ads.isAvailable("level_complete")) << "nothing loads before init";
+
+    ads.init();
+    ads.cache("level_complete");
+    runFrames(119);
+    EXPECT_FALSE(ads.isAvailable("level_complete"));
+    runFrames(2);
+    EXPECT_TRUE(ads.isAvailable("level_complete"));
+    EXPECT_EQ(takeHeard(), std::vector<std::string>{"receive:level_complete"});
+
+    ads.show("level_complete");
+    ASSERT_NE(ads.card(), nullptr);
+    EXPECT_EQ(ads.card()->getParent(), scene.get());
+    EXPECT_FALSE(ads.isAvailable("level_complete")) << "an ad shows once";
+    EXPECT_EQ(takeHeard(), std::vector<std::string>{"present:level_complete"});
+    tapAt(VisibleRect::center());
+    EXPECT_NE(ads.card(), nullptr) << "only the close mark closes it";
+    const RectF close = ads.card()->closeArea();
+    tapAt({close.getMidX(), close.getMidY()});
+    EXPECT_EQ(ads.card(), nullptr);
+    EXPECT_EQ(takeHeard(), (std::vector<std::string>{"dismiss:level_complete", "dismissed:level_complete"}));
+    EXPECT_TRUE(scene->getChildren().empty());
+}
+
+TEST_F(DesktopAdsTest, AVideoIsReadyAfterInitPlaysItsSecondsAndComesBack) {
+    DesktopRewardedVideos videos(3.0f, 5.0f, true, {"video"});
+    videos.setListener(this);
+    EXPECT_EQ(videos.getStatus("video"), RewardedVideoService::kZoneUnknown);
+    videos.init();
+    EXPECT_EQ(videos.getStatus("video"), RewardedVideoService::kZoneLoading);
+    EXPECT_EQ(videos.getStatus("other"), RewardedVideoService::kZoneUnknown);
+    runSeconds(3.1);
+    EXPECT_EQ(videos.getStatus("video"), RewardedVideoService::kZoneActive);
+
+    videos.show("video");
+    ASSERT_NE(videos.card(), nullptr);
+    EXPECT_EQ(takeHeard(), (std::vector<std::string>{"change:video=1", "change:video=0", "started:video"}));
+    runFrames(5 * 60 - 1);
+    EXPECT_NE(videos.card(), nullptr);
+    EXPECT_EQ(videos.card()->secondsLeft(), 1);
+    runFrames(1);
+    EXPECT_EQ(videos.card(), nullptr);
+    EXPECT_EQ(takeHeard(), (std::vector<std::string>{"reward:video", "finished:video"}));
+    EXPECT_EQ(videos.getStatus("video"), RewardedVideoService::kZoneLoading) << "the next one loads";
+
+    // Turned off: never ready, and showing does nothing.
+    DesktopRewardedVideos off(0.0f, 5.0f, false, {"video"});
+    off.init();
+    runSeconds(1);
+    EXPECT_EQ(off.getStatus("video"), RewardedVideoService::kZoneOff);
+    off.show("video");
+    EXPECT_EQ(off.card(), nullptr);
+}
+
+TEST_F(DesktopAdsTest, AVideoTakenDownWithItsSceneFinishesNothing) {
+    DesktopRewardedVideos videos(0.0f, 5.0f, true, {"video"});
+    videos.setListener(this);
+    videos.init();
+    runFrames(2);
+    videos.show("video");
+    takeHeard();
+    scene->removeAllChildren();
+    EXPECT_EQ(videos.card(), nullptr);
+    runSeconds(6);
+    for (const std::string& h : takeHeard()) EXPECT_EQ(h.rfind("finished", 0), std::string::npos) << h;
+}
+
+TEST_F(DesktopAdsTest, APlacementWithoutAProviderAnswersNothing) {
+    AdsKitConfig config = AdsKitConfig::defaults();
+    config.placements.push_back({"elsewhere", AdsKitConfig::Kind::Interstitial, "admob", ""});
+    AdsKit kit(config);
+    kit.addInterstitialProvider("desktop", std::make_unique<DesktopInterstitials>(0.0f));
+    kit.initInterstitials();
+    kit.cacheInterstitial("elsewhere");
+    kit.cacheInterstitial("video");   // a zone, not a placement of interstitials
+    runFrames(2);
+    EXPECT_FALSE(kit.isInterstitialAvailable("elsewhere"));
+    EXPECT_FALSE(kit.isInterstitialAvailable("video"));
+    EXPECT_EQ(kit.getRewardedVideoStatus("video"), RewardedVideoService::kZoneUnknown);
+    kit.cacheInterstitial("level_complete");
+    runFrames(2);
+    EXPECT_TRUE(kit.isInterstitialAvailable("level_complete"));
+}
+
+}  // namespace
