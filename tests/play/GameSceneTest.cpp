@@ -85,8 +85,8 @@ TEST_F(GameSceneTest, CreateSceneStoresTheLevelClampedButPlaysTheLevelAsked) {
 }
 
 TEST_F(GameSceneTest, ALevelThatCannotBeBuiltGivesNoScene) {
-    // levels/9.pvr.ccz does not exist anywhere on the search paths.
-    EXPECT_EQ(GameScene::createScene(9), nullptr);
+    // levels/89.pvr.ccz does not exist anywhere on the search paths (no shipped level has that number).
+    EXPECT_EQ(GameScene::createScene(89), nullptr);
     EXPECT_EQ(data->player, nullptr);
     EXPECT_EQ(data->tileMapLayer, nullptr);
 }
