@@ -26,7 +26,9 @@ std::unique_ptr<OffscreenRenderDevice> OffscreenRenderDevice::create(int width, 
 }
 
 OffscreenRenderDevice::OffscreenRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface)
-    : SdlRenderDevice(renderer), surface_(surface) {}
+    : SdlRenderDevice(renderer), surface_(surface) {
+    setDirectTarget({static_cast<uint8_t*>(surface->pixels), surface->pitch, surface->w, surface->h});
+}
 
 OffscreenRenderDevice::~OffscreenRenderDevice() {
     // The renderer draws into the surface, so it goes first.

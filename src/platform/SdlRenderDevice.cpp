@@ -108,7 +108,10 @@ int SdlRenderDevice::pixelHeight() const {
 
 uintptr_t SdlRenderDevice::createTexture(int width, int height, const uint8_t* rgba) {
     if (!renderer_ || width <= 0 || height <= 0 || !rgba) return 0;
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+    // A streaming texture of the software renderer can be locked for its
+    // texels at no cost: they are the texture's own memory.
+    const int access = hasDirectTarget() ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, access, width, height);
     if (!t) {
         std::fprintf(stderr, "SdlRenderDevice: cannot create a %dx%d texture: %s\n", width, height, SDL_GetError());
         return 0;
@@ -165,6 +168,16 @@ void SdlRenderDevice::flush(SDL_Texture* texture, bool blend) {
     vertices_.clear();
 }
 
+void SdlRenderDevice::flushForDirect(SDL_Texture* texture, bool blend) {
+    if (texture) {
+        auto it = textures_.find(texture);
+        if (it != textures_.end()) setTextureBlend(texture, it->second, blend);
+    }
+    flush(texture, blend);
+    if (!texture) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RenderFlush(renderer_);
+}
+
 bool SdlRenderDevice::regionOpaque(const TextureInfo& info, const SDL_Rect& r) const {
     if (info.opaque) return true;
     if (info.opaqueRun.empty() || r.x < 0 || r.y < 0 || r.x + r.w > info.width || r.y + r.h > info.height) return false;
@@ -189,6 +202,24 @@ void SdlRenderDevice::drawTriangles(uintptr_t texture, const engine::DeviceVerte
     for (int i = 0; i < count && allAlphaOpaque; ++i) allAlphaOpaque = vertices[i].color.a == 255;
     bool opaque = (!info || info->opaque) && allAlphaOpaque;
     bool anyUpright = false;
+    // Turned pictures and translucent fills are drawn into the target directly.
+    TexelRows texels;
+    bool direct = hasDirectTarget();
+    if (direct && t) {
+        void* px = nullptr;
+        if (SDL_LockTexture(t, nullptr, &px, &texels.pitch) == 0) {
+            texels.pixels = static_cast<const uint8_t*>(px);
+            texels.width = info->width;
+            texels.height = info->height;
+            SDL_UnlockTexture(t);
+        } else {
+            direct = false;
+        }
+    }
+    auto drawDirect = [&](auto&& draw) {
+        flushForDirect(t, !opaque || (t && anyUpright));
+        draw();
+    };
 
     vertices_.clear();
     for (int i = 0; i < count;) {
@@ -209,6 +240,11 @@ void SdlRenderDevice::drawTriangles(uintptr_t texture, const engine::DeviceVerte
             if (n == 2 && findUpright(p[3 - sa[0] - sa[1]], p[sa[0]], q[3 - sb[0] - sb[1]], p[sa[1]], r)) {
                 i += 6;
                 if (r.x0 == r.x1 || r.y0 == r.y1) continue;   // thinner than a pixel
+                if (!t && !opaque && direct) {
+                    const engine::Color4B c = p->color;
+                    drawDirect([&] { PixelRasteriser::blendRect(direct_, int(r.x0), int(r.y0), int(r.x1), int(r.y1), c); });
+                    continue;
+                }
                 if (!t && opaque) {
                     flush(nullptr, false);
                     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -219,8 +255,14 @@ void SdlRenderDevice::drawTriangles(uintptr_t texture, const engine::DeviceVerte
                 }
                 if (!r.textureUpright) {
                     // A picture stored turned in its texture: SDL's block copy
-                    // would draw it upright, so it goes in a layout SDL leaves
-                    // to its triangle filler.
+                    // would draw it upright, so it goes to a triangle filler.
+                    if (direct) {
+                        drawDirect([&] {
+                            PixelRasteriser::drawTriangle(direct_, &texels, p);
+                            PixelRasteriser::drawTriangle(direct_, &texels, q);
+                        });
+                        continue;
+                    }
                     for (const engine::DeviceVertex* v : {r.br, r.bl, r.tr, r.bl, r.tl, r.tr}) vertices_.push_back(toSdl(*v));
                     continue;
                 }
@@ -244,6 +286,11 @@ void SdlRenderDevice::drawTriangles(uintptr_t texture, const engine::DeviceVerte
                 vertices_.push_back(toSdl(*r.br, r.x1, r.y1));
                 continue;
             }
+        }
+        if (direct && p[0].color == p[1].color && p[0].color == p[2].color) {
+            drawDirect([&] { PixelRasteriser::drawTriangle(direct_, t ? &texels : nullptr, p); });
+            i += 3;
+            continue;
         }
         for (int k = 0; k < 3; ++k) vertices_.push_back(toSdl(p[k]));
         i += 3;

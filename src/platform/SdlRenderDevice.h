@@ -1,7 +1,8 @@
 // The render device on an SDL renderer: textured triangles through
 // SDL_RenderGeometry with straight alpha blending. The window uses it as it is;
 // the headless frame (OffscreenRenderDevice) runs the very same code on a
-// software renderer.
+// software renderer, and draws what that renderer does slowly (turned
+// pictures, translucent fills) into its frame itself, with PixelRasteriser.
 #pragma once
 
 #include <memory>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "engine/RenderDevice.h"
+#include "platform/PixelRasteriser.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -45,6 +47,10 @@ protected:
     void shutdown();
     // Reads the renderer's current target into rgba (rows from the top).
     bool readTarget(std::vector<uint8_t>& rgba, int& width, int& height);
+    // The software renderer's target in memory: what SDL's software renderer
+    // draws slowly (turned pictures, translucent fills) is drawn into it
+    // directly. Textures made after this can be read, for their texels.
+    void setDirectTarget(const PixelRows& target) { direct_ = target; }
 
 private:
     struct TextureInfo {
@@ -59,7 +65,9 @@ private:
     bool regionOpaque(const TextureInfo& info, const SDL_Rect& r) const;
     void setTextureBlend(SDL_Texture* texture, TextureInfo& info, bool blend);
     void flush(SDL_Texture* texture, bool blend);
-    void fillRect(const engine::DeviceVertex* corners[4]);
+    // Everything SDL was given so far goes onto the target, before direct drawing.
+    void flushForDirect(SDL_Texture* texture, bool blend);
+    bool hasDirectTarget() const { return direct_.pixels != nullptr; }
 
     SDL_Renderer* renderer_ = nullptr;
     bool software_ = false;   // a software renderer: upright rectangles get its fast paths
@@ -68,6 +76,7 @@ private:
     std::vector<uint8_t> captured_;
     int capturedW_ = 0, capturedH_ = 0;
     bool captureNext_ = false;
+    PixelRows direct_;
 };
 
 }  // namespace platform
