@@ -1,0 +1,98 @@
+// The game launched in the benchmark's own process as the program launches
+// it (spawners, counters, texture key, design size), on a store in a fresh
+// folder, silent, with the program's default offscreen frame; torn down again
+// when it goes out of scope.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/GameApplication.h"
+#include "data/DataStub.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Renderer.h"
+#include "engine/Scene.h"
+#include "engine/UserDefault.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/SilentAudioBackend.h"
+#include "platform/OffscreenRenderDevice.h"
+
+namespace bench {
+
+constexpr int kFrameW = 1136, kFrameH = 640;
+
+inline std::string resDir() { return std::string(BROLT_BINARY_DIR) + "/res"; }
+
+class BenchGame {
+public:
+    // firstScene builds the scene the launch runs; on failure the benchmark is skipped.
+    BenchGame(benchmark::State& state, std::function<engine::RefPtr<engine::Scene>()> firstScene) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        if (!std::filesystem::exists(resDir() + "/levels")) {
+            state.SkipWithError("no shipped content: build the `content` and `levels` targets first");
+            return;
+        }
+        dir_ = std::filesystem::temp_directory_path() / ("brolt-bench-" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir_);
+        engine::Director::getInstance()->resetForTests();
+        DataStub::resetInstanceForTests();
+        engine::UserDefault::getInstance()->close();
+        engine::UserDefault::getInstance()->open((dir_ / "store.sqlite").string());
+        engine::AudioEngine::setBackend(std::make_unique<engine::SilentAudioBackend>());
+        engine::FileUtils::getInstance()->setWritablePath(dir_.string());
+        engine::FileUtils::getInstance()->setSearchPaths({""});
+        engine::Director::getInstance()->setFrameSize(engine::SizeF(kFrameW, kFrameH));
+        app_ = std::make_unique<GameApplication>(resDir(), std::move(firstScene));
+        if (!app_->didFinishLaunching() || !engine::Director::getInstance()->getRunningScene()) {
+            state.SkipWithError("the game did not launch");
+            return;
+        }
+        DataStub::getInstance()->setPlayMusic(false);
+        DataStub::getInstance()->setPlaySound(false);
+        ready_ = true;
+    }
+    ~BenchGame() {
+        renderer_.reset();
+        device_.reset();
+        engine::Director::getInstance()->resetForTests();
+        DataStub::resetInstanceForTests();
+        engine::UserDefault::getInstance()->close();
+        if (!dir_.empty()) std::filesystem::remove_all(dir_);
+    }
+    BenchGame(const BenchGame&) = delete;
+    BenchGame& operator=(const BenchGame&) = delete;
+
+    bool ready() const { return ready_; }
+    void step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) engine::Director::getInstance()->mainLoopStep();
+    }
+    // One frame drawn by the software renderer of the headless program.
+    void draw() {
+        if (!renderer_) {
+            device_ = platform::OffscreenRenderDevice::create(kFrameW, kFrameH);
+            renderer_ = std::make_unique<engine::Renderer>(device_.get());
+        }
+        engine::Director::getInstance()->drawScene(*renderer_);
+        renderer_->releaseUnusedTextures();
+    }
+    engine::Renderer* renderer() const { return renderer_.get(); }
+    platform::OffscreenRenderDevice* device() const { return device_.get(); }
+
+private:
+    std::filesystem::path dir_;
+    std::unique_ptr<GameApplication> app_;
+    std::unique_ptr<platform::OffscreenRenderDevice> device_;
+    std::unique_ptr<engine::Renderer> renderer_;
+    bool ready_ = false;
+};
+
+}  // namespace bench
