@@ -62,6 +62,6 @@ void NotiLayer::showNextHouseAd() {
 
 NotiLayer::~NotiLayer() {
     auto* events = engine::Director::getInstance()->getEventDispatcher();
-    for (auto* listener : {soundListener_, showAdsListener_, hideAdsListener_})
+    for (auto* listener : {soundListener_.get(), showAdsListener_.get(), hideAdsListener_.get()})
         if (listener) events->removeEventListener(listener);
 }

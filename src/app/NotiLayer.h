@@ -14,7 +14,8 @@ public:
 private:
     void showNextHouseAd();
 
-    engine::EventListenerCustom* soundListener_ = nullptr;
-    engine::EventListenerCustom* showAdsListener_ = nullptr;
-    engine::EventListenerCustom* hideAdsListener_ = nullptr;
+    // Held, so that taking them out stays safe after the dispatcher dropped them.
+    engine::RefPtr<engine::EventListenerCustom> soundListener_;
+    engine::RefPtr<engine::EventListenerCustom> showAdsListener_;
+    engine::RefPtr<engine::EventListenerCustom> hideAdsListener_;
 };

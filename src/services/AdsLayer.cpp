@@ -58,7 +58,7 @@ bool AdsLayer::initAd(const std::string& picPath, const std::string& url, int in
         Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("MSG_HIDE_MY_ADS");
     };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(touches.get(), -1);
-    listener = touches.get();
+    listener = touches;
 
     data->logEvent("MyAds", label_, "show", 1);
     return true;
@@ -66,8 +66,8 @@ bool AdsLayer::initAd(const std::string& picPath, const std::string& url, int in
 
 void AdsLayer::removeListener() {
     if (!listener) return;
-    Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
-    listener = nullptr;
+    Director::getInstance()->getEventDispatcher()->removeEventListener(listener.get());
+    listener.reset();
 }
 
 void AdsLayer::onExit() {

@@ -20,7 +20,7 @@ public:
     engine::RectF closeArea() const { return closeArea_; }
 
     // The handle of its touch listener.
-    engine::EventListenerTouchOneByOne* listener = nullptr;
+    engine::RefPtr<engine::EventListenerTouchOneByOne> listener;
 
 private:
     bool initAd(const std::string& picPath, const std::string& url, int index);
