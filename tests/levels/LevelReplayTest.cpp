@@ -97,6 +97,7 @@ struct Verdict {
     long wonFrame = 0;      // "sound:Reach Gate", or the reached level moved on to the next
     long resultFrame = 0;   // the result overlay (or the ending) at or after the win
     long diedFrame = 0;     // the hero dying
+    bool ending = false;    // what came up after the win was the ending
     long frames = 0;
     std::string badLine;
 };
@@ -122,7 +123,8 @@ Verdict judge(const std::vector<std::string>& lines, int level) {
             if (!v.wonFrame && (note == "sound:Reach Gate" || (counted > 0 && note == reached))) v.wonFrame = frame;
         }
         if (v.wonFrame && !v.resultFrame) {
-            bool shown = std::string(f["scene"].GetString()) == "ConScene";
+            v.ending = std::string(f["scene"].GetString()) == "ConScene";
+            bool shown = v.ending;
             for (const auto& o : f["overlays"].GetArray()) shown = shown || std::string(o.GetString()) == "StageScene";
             if (shown) v.resultFrame = frame;
         }
@@ -176,6 +178,42 @@ TEST_P(LevelReplayTest, WinsTheLevelWithoutADeath) {
     EXPECT_EQ(v.diedFrame, 0) << "the hero died at frame " << v.diedFrame << " of " << script;
     ASSERT_NE(v.wonFrame, 0) << script << " does not win level " << level << " in " << frames << " frames";
     EXPECT_NE(v.resultFrame, 0) << "won at frame " << v.wonFrame << " but no result came up by frame " << frames;
+    // The last level's win is the end of the game: the ending, not a result.
+    if (level == kLastLevel) EXPECT_TRUE(v.ending) << "winning level " << kLastLevel << " does not lead to the ending";
+}
+
+// The title plays level 0 behind it with nobody at the controls: for a
+// whole minute its hero stands there and nothing it holds kills him.
+TEST(DemoLevel, RunsAMinuteUnderTheTitleWithoutTheHeroDying) {
+    const fs::path binary = fs::path(BROLT_BINARY_DIR) / "brolt", res = fs::path(BROLT_BINARY_DIR) / "res";
+    if (!fs::exists(binary)) GTEST_SKIP() << "the program is not built: " << binary;
+    const fs::path dir = fs::temp_directory_path() / ("brolt-demo-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const long minute = 60 * 60;
+    const std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + quoted(binary.string()) +
+                            " --headless --res-dir " + quoted(res.string()) + " --data-dir " +
+                            quoted((dir / "data").string()) + " --start title --trace " +
+                            quoted((dir / "trace.jsonl").string()) + " --frames " + std::to_string(minute) +
+                            " >/dev/null 2>" + quoted((dir / "stderr.txt").string());
+    const int status = std::system(cmd.c_str());
+    const std::vector<std::string> lines = linesOf(readFile(dir / "trace.jsonl"));
+    const std::string err = readFile(dir / "stderr.txt");
+    fs::remove_all(dir);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd << "\n" << err;
+    ASSERT_EQ(long(lines.size()), minute);
+    long withHero = 0;
+    for (const std::string& line : lines) {
+        rapidjson::Document f;
+        f.Parse(line.c_str());
+        ASSERT_FALSE(f.HasParseError()) << line;
+        ASSERT_EQ(std::string(f["scene"].GetString()), "BeginScene") << line.substr(0, 80);
+        if (!f.HasMember("hero")) continue;
+        ++withHero;
+        EXPECT_EQ(f["level"].GetInt(), 0);
+        ASSERT_FALSE(f["hero"]["dying"].GetBool()) << "the demo's hero dies at frame " << f["frame"].GetInt64();
+    }
+    EXPECT_EQ(withHero, minute) << "the demo level does not play behind the title all along";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelReplayTest, ::testing::ValuesIn(levelsWithReplays()),
