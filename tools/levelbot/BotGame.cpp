@@ -85,6 +85,12 @@ FrameView BotGame::look() const {
     v.vy = hero->velocity.y;
     v.canJump = hero->onSolid() || hero->bounceJumpAllowed;
     v.dying = hero->isDying;
+    v.gems = int(std::count(data->levelGemFound.begin(), data->levelGemFound.end(), true));
+    for (const auto& c : data->cachedCharacters)
+        if (c && c->getTag() == kSpGem && !c->isRemovable && c->getPositionX() < v.nextGemX) {
+            v.nextGemX = c->getPositionX();
+            v.nextGemY = c->getPositionY();
+        }
     for (const auto& c : data->cachedCharacters)
         if (c && c->getTag() == kSpBoss)
             if (const auto* boss = dynamic_cast<const Boss*>(c.get())) {

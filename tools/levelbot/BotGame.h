@@ -25,6 +25,9 @@ struct FrameView {
     int bosses = 0;         // bosses in the level
     int bossHits = 0;       // hits they have taken
     float bossX = 0;        // where the nearest one is
+    int gems = 0;           // gems found in this level
+    float nextGemX = 1e9f;  // the leftmost gem still in the level
+    float nextGemY = 0;
 };
 
 // What happened in one frame, from the trace notes.

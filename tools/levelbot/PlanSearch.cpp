@@ -26,6 +26,8 @@ const char* endName(End end) {
         case End::TimeUp: return "out of time";
         case End::Capped: return "went on";
         case End::Skipped: return "skipped";
+        case End::ShortOfGems: return "won without all the gems";
+        case End::MissedGem: return "passed a gem";
     }
     return "?";
 }
@@ -46,25 +48,60 @@ struct Tracker {
     float best = -1e9f;
     long frameAtBest = 0;
     long wonFrame = 0;
+    bool inArena = false;
+    float gemBonus = 0;     // a gem run: progress per gem, and a win needs all three
+    int gems = 0;
+    float gemX = -1;        // the gem the run heads for
+    long gemApproach = 0;   // when the hero came within reach of it
+    static constexpr float kGemApproach = 800;
+
+    // Above any x a map reaches: the fight beats the approach.
+    static constexpr float kArenaScore = 100000;
 
     End update(long frame, const FrameView& v, const FrameNotes& n) {
-        if (n.won && !wonFrame) wonFrame = frame;
+        if (n.won && !wonFrame) {
+            if (gemBonus > 0 && v.gems < 3) return End::ShortOfGems;
+            wonFrame = frame;
+        }
         if (wonFrame) return End::Won;
         if (n.hurt) return End::Hurt;
         if (n.died || v.dying) return End::Died;
         if (v.hasHero) {
             maxX = std::max(maxX, v.x);
+            // The way to a boss's arena is progress like any level's; once
+            // the hero has come near a boss, the fight is.
+            const bool near = std::fabs(v.bossX - v.x) < bossNearRange || v.bossHits > 0;
+            if (v.bosses && near && !inArena) {
+                inArena = true;
+                lastHitFrame = 0;
+            }
             if (v.bossHits > bossHits || !lastHitFrame) lastHitFrame = std::max(frame, runStart);
             bossHits = std::max(bossHits, v.bossHits);
             const long lasted = std::clamp(frame - lastHitFrame, 0L, long(bossDodgeFrames));
             // Near a boss is where it can be shot: getting nearer counts as well.
             const float nearness = std::max(0.0f, bossNearRange - std::fabs(v.bossX - v.x));
-            const float score =
-                v.bosses ? bossHitBonus * float(bossHits) + 0.5f * float(lasted) + 0.5f * nearness : maxX;
+            float score = inArena ? kArenaScore + bossHitBonus * float(bossHits) + 0.5f * float(lasted) + 0.5f * nearness
+                                  : maxX;
+            // A gem run counts each gem as a long way forward, and getting
+            // near the next one (up to a ledge, say) as some way.
+            if (gemBonus > 0) {
+                score += gemBonus * float(v.gems);
+                if (v.nextGemX < 1e8f) {
+                    if (v.nextGemX != gemX) {
+                        gemX = v.nextGemX;
+                        gemApproach = 0;
+                    }
+                    if (!gemApproach && v.x > gemX - kGemApproach) gemApproach = frame;
+                    score += std::max(0.0f, kGemApproach - std::hypot(gemX - v.x, v.nextGemY - v.y));
+                }
+            }
+            gems = std::max(gems, v.gems);
             if (score > best + 0.5f) {
                 best = score;
                 frameAtBest = frame;
             }
+            // Gone two cells past a gem without it: the run went wrong on the way to it.
+            if (gemBonus > 0 && v.x > v.nextGemX + 104 && frame >= runStart) return End::MissedGem;
         }
         if (frame < runStart) return End::None;
         if (frame - std::max(frameAtBest, runStart) > stuckFrames) return End::Stuck;
@@ -105,6 +142,7 @@ struct Runner {
         o.score = tracker.best;
         o.frameAtBest = tracker.frameAtBest;
         o.wonFrame = tracker.wonFrame;
+        o.gemApproachFrame = tracker.gemApproach;
         return o;
     }
 };
@@ -162,6 +200,7 @@ Tracker trackerFor(const Plan& plan, const SearchConfig& c) {
     t.bossHitBonus = c.bossHitBonus;
     t.bossDodgeFrames = c.bossDodgeFrames;
     t.bossNearRange = c.bossNearRange;
+    t.gemBonus = c.allGems ? c.gemBonus : 0;
     return t;
 }
 
@@ -270,9 +309,12 @@ Outcome PlanSearch::evaluate(const Plan& plan, bool final, std::vector<std::stri
 std::vector<PlanSearch::Try> PlanSearch::tryFrom(const Plan& base, const Outcome& failed, bool wide) {
     // Where it went wrong: a hurt or a death is decided in the frames before
     // it; a wall or an idle spell stops progress long before "stuck" is said.
+    // A missed gem was missed anywhere on the way from where it came in reach.
     const bool stalled = failed.end == End::Stuck || failed.end == End::TimeUp;
     const long pivot = stalled ? std::min(failed.endFrame, failed.frameAtBest + 1) : failed.endFrame;
-    const long from = std::max(base.nextFree(), pivot - config_.window);
+    const long reach = failed.end == End::MissedGem && failed.gemApproachFrame ? failed.gemApproachFrame - 20
+                                                                              : pivot - config_.window;
+    const long from = std::max(base.nextFree(), std::min(reach, pivot - config_.window));
     std::vector<Try> tries;
     auto add = [&](std::vector<Action> a) { tries.push_back({std::move(a), {}}); };
     using K = Action::Kind;

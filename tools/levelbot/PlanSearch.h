@@ -3,8 +3,8 @@
 // tries new actions in the frames before the failure: jumps held for a few
 // lengths, shots and standing still first, then pauses, steps back, walks and
 // shots behind.
-// Progress is how far right the hero got; in a boss level, which is won in
-// one arena, it is the hits on the bosses, the time the hero has lasted since
+// Progress is how far right the hero got (and, in a run for the gems, the
+// gems taken); in a boss level, once the hero is near a boss, it is the hits on the bosses, the time the hero has lasted since
 // the last hit (up to a limit, so that dodging alone leads nowhere) and how
 // near it is to the boss. Each try runs in a forked
 // copy of a process that has played the plan up to the try's first frame, so
@@ -24,7 +24,7 @@
 class BotGame;
 
 struct Outcome {
-    enum class End : int { None, Won, Hurt, Died, Stuck, TimeUp, Capped, Skipped };
+    enum class End : int { None, Won, Hurt, Died, Stuck, TimeUp, Capped, Skipped, ShortOfGems, MissedGem };
     End end = End::Skipped;
     long endFrame = 0;      // the last frame run
     float maxX = 0;         // the furthest the hero got
@@ -33,6 +33,7 @@ struct Outcome {
     long frameAtBest = 0;   // when the score last grew
     long wonFrame = 0;
     long resultFrame = 0;   // final runs: the result overlay or the ending came up
+    long gemApproachFrame = 0;   // gem runs: when the hero came near the gem it missed
 };
 
 const char* endName(Outcome::End end);
@@ -44,7 +45,9 @@ struct SearchConfig {
     float bossHitBonus = 1000;   // progress one hit on a boss is worth
     int bossDodgeFrames = 900;   // frames after a hit that still count as progress: a boss
                                  // walking to and fro comes back within them
-    float bossNearRange = 1200;  // nearer than this to a boss counts
+    float bossNearRange = 1200;  // nearer than this to a boss counts, and the fight begins
+    bool allGems = false;        // a run that takes all three gems before it wins
+    float gemBonus = 3000;       // progress one gem is worth in such a run
     int window = 80;          // frames before a failure where new actions are tried
     int probeFrames = 300;    // how long a try runs past the failure
     int maxExpansions = 400;

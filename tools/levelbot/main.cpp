@@ -2,7 +2,10 @@
 // content/replays/N.txt, then plays it with the real program to check it.
 //
 //   levelbot --level N [--out FILE] [--res-dir DIR] [--brolt PROGRAM]
-//            [--jobs N] [--time-limit SECONDS] [--max-expansions N] [--no-check] [--quiet]
+//            [--jobs N] [--time-limit SECONDS] [--max-expansions N] [--no-check] [--quiet] [--gems]
+//
+// With --gems the run must take all three gems before it wins; it goes to
+// content/replays/N-gems.txt.
 #include <stdlib.h>
 
 #include <algorithm>
@@ -40,7 +43,7 @@ int usage(const std::string& message) {
     if (!message.empty()) std::fprintf(stderr, "levelbot: %s\n", message.c_str());
     std::fprintf(stderr,
                  "usage: levelbot --level N [--out FILE] [--res-dir DIR] [--brolt PROGRAM] [--jobs N]\n"
-                 "                [--time-limit SECONDS] [--max-expansions N] [--no-check] [--quiet]\n");
+                 "                [--time-limit SECONDS] [--max-expansions N] [--no-check] [--quiet] [--gems]\n");
     return 2;
 }
 
@@ -71,6 +74,10 @@ bool parse(int argc, char** argv, Options* o, std::string* error) {
             o->search.verbose = false;
             continue;
         }
+        if (a == "--gems") {
+            o->search.allGems = true;
+            continue;
+        }
         if (std::find(valued.begin(), valued.end(), a) == valued.end()) return bad("unknown option '" + a + "'");
         if (i + 1 >= argc) return bad(a + " needs a value");
         const std::string v = argv[++i];
@@ -97,7 +104,8 @@ bool parse(int argc, char** argv, Options* o, std::string* error) {
     }
     if (o->level < 0) return bad("--level is required");
     if (o->out.empty())
-        o->out = std::string(BROLT_SOURCE_DIR) + "/content/replays/" + std::to_string(o->level) + ".txt";
+        o->out = std::string(BROLT_SOURCE_DIR) + "/content/replays/" + std::to_string(o->level) +
+                 (o->search.allGems ? "-gems.txt" : ".txt");
     std::error_code ec;
     if (!fs::is_directory(o->resDir, ec))
         return bad("--res-dir: '" + o->resDir + "' is not a folder (build the content first)");
@@ -177,7 +185,8 @@ int main(int argc, char** argv) {
     {
         std::ofstream out(o.out);
         out << found->scriptText(o.level, playAs, frames,
-                                 "The hero wins at frame " + std::to_string(final.wonFrame) + "; " +
+                                 std::string(o.search.allGems ? "It takes all three gems. " : "") +
+                                     "The hero wins at frame " + std::to_string(final.wonFrame) + "; " +
                                      std::to_string(found->actions.size()) + " timed actions.");
         if (!out) {
             std::fprintf(stderr, "levelbot: %s: cannot be written\n", o.out.c_str());
