@@ -257,8 +257,9 @@ public:
 private:
     DataStub();
     void registerArmatures();
-    // One persisted value: loader flag, mirror, key and first-run value.
-    void loadInt(bool& read, int& mirror, const char* key, int firstRun);
+    // One persisted value: loader flag, mirror, key, first-run value and range.
+    int loadStored(const char* key, bool isBool, int firstRun, int lowest, int highest);
+    void loadInt(bool& read, int& mirror, const char* key, int firstRun, int lowest, int highest);
     void loadBool(bool& read, bool& mirror, const char* key, bool firstRun);
     void storeInt(const char* key, int value);
     void storeBool(const char* key, bool value);

@@ -2,6 +2,7 @@
 // first-run value was written, a loader that reads the store once per run into
 // a mirror field, and clamped writes that update mirror and store at once.
 #include <algorithm>
+#include <optional>
 
 #include "data/DataStub.h"
 #include "data/TraceNotes.h"
@@ -26,36 +27,47 @@ void DataStub::storeBool(const char* key, bool value) {
     trace::note(std::string("store:") + key + "=" + (value ? "1" : "0"));
 }
 
-void DataStub::loadInt(bool& read, int& mirror, const char* key, int firstRun) {
-    if (read) return;
+int DataStub::loadStored(const char* key, bool isBool, int firstRun, int lowest, int highest) {
     const std::string marker = std::string(key) + "_has_key";
-    if (!store()->getBoolForKey(marker.c_str(), false)) {
-        storeBool(marker.c_str(), true);
-        storeInt(key, firstRun);
+    const bool marked = store()->getBoolForKey(marker, false);
+    const std::optional<int64_t> stored = store()->findValueForKey(key);
+    // A kill between two writes of an older build, or a hand edit, can leave a
+    // marker over no value or a value no write of ours makes: repair both now,
+    // so nothing downstream sees a number outside its range.
+    int value = firstRun;
+    if (stored) value = isBool ? (*stored != 0) : static_cast<int>(std::clamp<int64_t>(*stored, lowest, highest));
+    if (!marked || !stored || *stored != value) {
+        // Marker and value commit together: a kill leaves both or neither.
+        store()->setEntries({{marker, true, 1}, {key, isBool, value}});
+        trace::note("store:" + marker + "=1");
+        trace::note(std::string("store:") + key + "=" + std::to_string(value));
     }
-    mirror = store()->getIntegerForKey(key, 0);
+    return value;
+}
+
+void DataStub::loadInt(bool& read, int& mirror, const char* key, int firstRun, int lowest, int highest) {
+    if (read) return;
+    mirror = loadStored(key, false, firstRun, lowest, highest);
     read = true;
 }
 
 void DataStub::loadBool(bool& read, bool& mirror, const char* key, bool firstRun) {
     if (read) return;
-    const std::string marker = std::string(key) + "_has_key";
-    if (!store()->getBoolForKey(marker.c_str(), false)) {
-        storeBool(marker.c_str(), true);
-        storeBool(key, firstRun);
-    }
-    mirror = store()->getBoolForKey(key, false);
+    mirror = loadStored(key, true, firstRun, 0, 1) != 0;
     read = true;
 }
 
-void DataStub::initBloodNum() { loadInt(bloodNumRead, bloodNum, "blood_num", defaultBloodNum); }
-void DataStub::initBulletNum() { loadInt(bulletNumRead, bulletNum, "bullet_num", defaultBulletNum); }
-void DataStub::initCoinNum() { loadInt(coinNumRead, coinNum, "coin_num", defaultCoinNum); }
+void DataStub::initBloodNum() { loadInt(bloodNumRead, bloodNum, "blood_num", defaultBloodNum, 0, maxBloodNum); }
+void DataStub::initBulletNum() {
+    loadInt(bulletNumRead, bulletNum, "bullet_num", defaultBulletNum, 0, maxBulletNum);
+}
+void DataStub::initCoinNum() { loadInt(coinNumRead, coinNum, "coin_num", defaultCoinNum, 0, maxCoinNum); }
 void DataStub::initCurrentLevelNum() {
-    loadInt(currentLevelNumRead, currentLevelNum, "current_level_num", defaultCurrentLevelNum);
+    loadInt(currentLevelNumRead, currentLevelNum, "current_level_num", defaultCurrentLevelNum, 0, lastLevelNum);
 }
 void DataStub::initReachLevelNum() {
-    loadInt(reachLevelNumRead, reachLevelNum, "reach_level_num", defaultReachLevelNum);
+    // Level 1 is always open: a reached level below it would lock every level.
+    loadInt(reachLevelNumRead, reachLevelNum, "reach_level_num", defaultReachLevelNum, 1, maxReachLevelNum);
 }
 void DataStub::initPlaySound() { loadBool(playSoundRead, playSoundOn, "play_sound", defaultPlaySound); }
 void DataStub::initPlayMusic() { loadBool(playMusicRead, playMusicOn, "play_music", defaultPlayMusic); }

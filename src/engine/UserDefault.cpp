@@ -292,30 +292,44 @@ bool UserDefault::readValue(const std::string& key, int64_t* value) {
     return false;
 }
 
-bool UserDefault::write(const std::string& key, bool isBool, int value) {
-    if (key.empty()) {
-        std::fprintf(stderr, "UserDefault: refused a write with an empty key\n");
-        return false;
+int UserDefault::writeOnce(const std::vector<StoreEntry>& entries) {
+    // One statement commits by itself; several share a transaction.
+    const bool batch = entries.size() > 1;
+    int rc = batch ? exec(db_, "BEGIN IMMEDIATE", nullptr) : SQLITE_OK;
+    for (size_t i = 0; rc == SQLITE_OK && i < entries.size(); ++i) {
+        const StoreEntry& e = entries[i];
+        StmtReset guard{setStmt_};
+        sqlite3_bind_text(setStmt_, 1, e.key.data(), static_cast<int>(e.key.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(setStmt_, 2, e.isBool ? 1 : 0);
+        sqlite3_bind_int(setStmt_, 3, e.isBool ? (e.value != 0) : e.value);
+        rc = sqlite3_step(setStmt_);
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
     }
+    if (batch && rc == SQLITE_OK) rc = exec(db_, "COMMIT", nullptr);
+    if (batch && rc != SQLITE_OK && !sqlite3_get_autocommit(db_)) exec(db_, "ROLLBACK", nullptr);
+    return rc;
+}
+
+bool UserDefault::write(const std::vector<StoreEntry>& entries) {
+    for (const StoreEntry& e : entries) {
+        if (e.key.empty()) {
+            std::fprintf(stderr, "UserDefault: refused a write with an empty key\n");
+            return false;
+        }
+    }
+    if (entries.empty()) return true;
     if (!ensureOpen()) return false;
     for (int attempt = 0; attempt < 2; ++attempt) {
-        int rc;
-        {
-            StmtReset guard{setStmt_};
-            sqlite3_bind_text(setStmt_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_int(setStmt_, 2, isBool ? 1 : 0);
-            sqlite3_bind_int(setStmt_, 3, value);
-            rc = sqlite3_step(setStmt_);
-        }
-        if (rc == SQLITE_DONE) {
+        const int rc = writeOnce(entries);
+        if (rc == SQLITE_OK) {
             writeFailing_ = false;
             return true;
         }
         if (!recoverFromCorruption(rc)) {
             // A full disk would otherwise print on every coin.
             if (!writeFailing_)
-                std::fprintf(stderr, "UserDefault: cannot write '%s' to '%s': %s\n", key.c_str(), path_.c_str(),
-                             sqlite3_errstr(rc));
+                std::fprintf(stderr, "UserDefault: cannot write '%s' to '%s': %s\n", entries[0].key.c_str(),
+                             path_.c_str(), sqlite3_errstr(rc));
             writeFailing_ = true;
             return false;
         }
@@ -335,9 +349,17 @@ int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) {
     return static_cast<int>(value);
 }
 
-bool UserDefault::setBoolForKey(const std::string& key, bool value) { return write(key, true, value ? 1 : 0); }
+bool UserDefault::setBoolForKey(const std::string& key, bool value) { return write({{key, true, value ? 1 : 0}}); }
 
-bool UserDefault::setIntegerForKey(const std::string& key, int value) { return write(key, false, value); }
+bool UserDefault::setIntegerForKey(const std::string& key, int value) { return write({{key, false, value}}); }
+
+bool UserDefault::setEntries(const std::vector<StoreEntry>& entries) { return write(entries); }
+
+std::optional<int64_t> UserDefault::findValueForKey(const std::string& key) {
+    int64_t value = 0;
+    if (!readValue(key, &value)) return std::nullopt;
+    return value;
+}
 
 bool UserDefault::hasKey(const std::string& key) {
     if (key.empty() || !ensureOpen()) return false;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,12 @@ public:
     // write could not be made durable.
     bool setBoolForKey(const std::string& key, bool value);
     bool setIntegerForKey(const std::string& key, int value);
+    // Writes every entry in one transaction: after a kill the file holds all
+    // of them or none (a value and its first-run marker, for instance).
+    bool setEntries(const std::vector<StoreEntry>& entries);
+    // The number stored under key as it is in the file, unclamped; nullopt
+    // when the key is absent or the store cannot be read.
+    std::optional<int64_t> findValueForKey(const std::string& key);
     bool hasKey(const std::string& key);
     bool deleteValueForKey(const std::string& key);
 
@@ -72,7 +79,8 @@ private:
     bool recoverFromCorruption(int rc);
     // Both start over on a fresh file (once a run) when SQLite finds the file damaged.
     bool readValue(const std::string& key, int64_t* value);
-    bool write(const std::string& key, bool isBool, int value);
+    bool write(const std::vector<StoreEntry>& entries);
+    int writeOnce(const std::vector<StoreEntry>& entries);
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* getStmt_ = nullptr;

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "data/DataStub.h"
 #include "engine/Director.h"
@@ -75,6 +76,69 @@ TEST_F(DataStubStoreTest, EarlierRunsAreReadBack) {
     store()->setIntegerForKey("coin_num", 42);
     data_->initCoinNum();
     EXPECT_EQ(data_->coinNum, 42);
+}
+
+// What a kill between two writes of an older build left behind: a marker over
+// no value. Each loader repairs it to the first-run value, in the store too.
+TEST_F(DataStubStoreTest, AMarkerWithoutItsValueIsRepairedToTheFirstRunValue) {
+    struct Case { void (DataStub::*init)(); const char* key; std::function<int(DataStub&)> mirror; int firstRun; };
+    const Case cases[] = {
+        {&DataStub::initBloodNum, "blood_num", [](DataStub& d) { return d.bloodNum; }, 2},
+        {&DataStub::initBulletNum, "bullet_num", [](DataStub& d) { return d.bulletNum; }, 3},
+        {&DataStub::initCoinNum, "coin_num", [](DataStub& d) { return d.coinNum; }, 0},
+        {&DataStub::initCurrentLevelNum, "current_level_num", [](DataStub& d) { return d.currentLevelNum; }, 1},
+        {&DataStub::initReachLevelNum, "reach_level_num", [](DataStub& d) { return d.reachLevelNum; }, 1},
+        {&DataStub::initPlaySound, "play_sound", [](DataStub& d) { return int(d.playSoundOn); }, 1},
+        {&DataStub::initPlayMusic, "play_music", [](DataStub& d) { return int(d.playMusicOn); }, 1},
+        {&DataStub::initTutorialShowed, "tutorial_showed", [](DataStub& d) { return int(d.tutorialShowed); }, 0},
+        {&DataStub::initReviewTipShowed, "review_tip_showed", [](DataStub& d) { return int(d.reviewTipShowed); }, 0},
+    };
+    for (const auto& c : cases) store()->setBoolForKey(std::string(c.key) + "_has_key", true);
+    for (const auto& c : cases) {
+        (data_->*c.init)();
+        EXPECT_EQ(c.mirror(*data_), c.firstRun) << c.key;
+        ASSERT_TRUE(store()->findValueForKey(c.key)) << c.key;
+        EXPECT_EQ(*store()->findValueForKey(c.key), c.firstRun) << c.key;
+    }
+}
+
+// A hand-edited store: every value is brought into its range as it is loaded
+// (a coin count of INT_MAX would overflow the pick-up sums), and written back.
+TEST_F(DataStubStoreTest, StoredValuesOutOfRangeAreClampedOnLoad) {
+    struct Case { void (DataStub::*init)(); int DataStub::*mirror; const char* key; int64_t stored; int loaded; };
+    const Case cases[] = {
+        {&DataStub::initCoinNum, &DataStub::coinNum, "coin_num", 2147483647, 100},
+        {&DataStub::initBloodNum, &DataStub::bloodNum, "blood_num", -7, 0},
+        {&DataStub::initBulletNum, &DataStub::bulletNum, "bullet_num", 9999, 20},
+        {&DataStub::initCurrentLevelNum, &DataStub::currentLevelNum, "current_level_num", 500, 70},
+        {&DataStub::initReachLevelNum, &DataStub::reachLevelNum, "reach_level_num", 0, 1},   // would lock level 1
+        {&DataStub::initReachLevelNum, &DataStub::reachLevelNum, "reach_level_num", -2147483648, 1},
+        {&DataStub::initCoinNum, &DataStub::coinNum, "coin_num", 37, 37},                    // in range: kept
+    };
+    for (const auto& c : cases) {
+        DataStub::resetInstanceForTests();
+        data_ = DataStub::getInstance();
+        store()->setBoolForKey(std::string(c.key) + "_has_key", true);
+        store()->setIntegerForKey(c.key, static_cast<int>(c.stored));
+        (data_->*c.init)();
+        EXPECT_EQ(data_->*c.mirror, c.loaded) << c.key << " " << c.stored;
+        EXPECT_EQ(store()->getIntegerForKey(c.key), c.loaded) << c.key << " " << c.stored;
+    }
+    // The sums of play stay in range from such a start.
+    DataStub::resetInstanceForTests();
+    data_ = DataStub::getInstance();
+    store()->setIntegerForKey("coin_num", 2147483647);
+    data_->initCoinNum();
+    data_->setCoinNum(data_->coinNum + 1);
+    EXPECT_EQ(data_->coinNum, 100);
+}
+
+// A value whose marker is missing (a store from outside the game) keeps its value.
+TEST_F(DataStubStoreTest, AValueWithoutItsMarkerIsKept) {
+    store()->setIntegerForKey("reach_level_num", 12);
+    data_->initReachLevelNum();
+    EXPECT_EQ(data_->reachLevelNum, 12);
+    EXPECT_TRUE(store()->getBoolForKey("reach_level_num_has_key"));
 }
 
 TEST_F(DataStubStoreTest, ClampedWritesUpdateMirrorAndStore) {

@@ -84,7 +84,7 @@ TEST_F(LevelSelectSceneTest, CellsSitInTwoRowsOfFive) {
 }
 
 // The first page, the pulsing level and the arrows follow the reached level;
-// a number out of range in the store keeps to the pages.
+// a number out of range in the store is brought to 1..70 as it is loaded.
 TEST_F(LevelSelectSceneTest, FirstPageAndArrowsFollowTheReachedLevel) {
     struct Case {
         int reach;
@@ -95,7 +95,7 @@ TEST_F(LevelSelectSceneTest, FirstPageAndArrowsFollowTheReachedLevel) {
     const Case cases[] = {
         {1, 0, 1, false, true},   {10, 0, 10, false, true}, {11, 1, 11, true, true},
         {35, 3, 35, true, true},  {61, 6, 61, true, false}, {70, 6, 70, true, false},
-        {0, 0, 0, false, true},   {500, 6, 0, true, false},
+        {0, 0, 1, false, true},   {500, 6, 70, true, false},
     };
     for (const Case& c : cases) {
         Director::getInstance()->resetForTests();

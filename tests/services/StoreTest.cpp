@@ -151,15 +151,17 @@ TEST_F(StoreTest, EmptyKeysAreRefused) {
     ASSERT_TRUE(store()->open(path));
     testing::internal::CaptureStderr();
     EXPECT_FALSE(store()->setIntegerForKey("", 3));
+    EXPECT_FALSE(store()->setEntries({{"coin_num", false, 3}, {"", true, 1}}));   // none of a group
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("empty key"), std::string::npos);
     EXPECT_EQ(store()->getIntegerForKey("", 8), 8);
     EXPECT_TRUE(store()->allEntries().empty());
 }
 
-// A child writes distinct keys as fast as it can and reports each write after
-// it returned; it is killed at some moment. Every reported write must be in
-// the file, and the file must open without any repair.
+// A child writes distinct keys (one alone, then two in one group) as fast as it
+// can and reports each write after it returned; it is killed at some moment.
+// Every reported write must be in the file, and the file must open without any
+// repair.
 void killDuringWrites(const std::string& path, bool synchronousFull, int rounds) {
     int next = 0;
     for (int round = 0; round < rounds; ++round) {
@@ -173,7 +175,8 @@ void killDuringWrites(const std::string& path, bool synchronousFull, int rounds)
             s->setSynchronousFull(synchronousFull);
             if (!s->open(path)) _exit(2);
             for (int i = next;; ++i) {
-                if (!s->setIntegerForKey("k" + std::to_string(i), i) || !s->setBoolForKey("b" + std::to_string(i), i % 2))
+                const std::string n = std::to_string(i);
+                if (!s->setIntegerForKey("k" + n, i) || !s->setEntries({{"m" + n, true, 1}, {"b" + n, true, i % 2}}))
                     _exit(3);
                 if (write(fds[1], &i, sizeof i) != sizeof i) _exit(4);
             }
@@ -204,6 +207,9 @@ void killDuringWrites(const std::string& path, bool synchronousFull, int rounds)
             ASSERT_TRUE(s->hasKey("b" + std::to_string(i)));
             ASSERT_EQ(s->getBoolForKey("b" + std::to_string(i)), i % 2 == 1);
         }
+        // The group in flight at the kill landed whole or not at all.
+        for (int i = acked + 1; i <= acked + 2; ++i)
+            EXPECT_EQ(s->hasKey("m" + std::to_string(i)), s->hasKey("b" + std::to_string(i))) << "round " << round;
         s->close();
         next = acked + 1;
     }
