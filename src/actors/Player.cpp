@@ -8,6 +8,7 @@
 #include "engine/ActionGroup.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
+#include "engine/Director.h"
 #include "engine/armature/Armature.h"
 #include "world/TileMapLayer.h"
 
@@ -318,7 +319,9 @@ void Player::letDying(StageType st) {
     ds->logEventForDiePos();
     ds->playSound("Player Dies");
     if (heroArmature) heroArmature->getAnimation()->play("dead", -1, -1);
-    runAction(engine::Sequence::create(engine::DelayTime::create(0.5f), engine::CallFunc::create([st] {
+    runAction(engine::Sequence::create(engine::DelayTime::create(0.5f), engine::CallFunc::create([this, st] {
+                                           // A level that has left the screen meanwhile shows nothing.
+                                           if (!engine::Director::getInstance()->isShowing(this)) return;
                                            DataStub* data = DataStub::getInstance();
                                            if (data->ifRewardVideoReady()) data->showRevive();
                                            else data->showStage(st);

@@ -65,6 +65,10 @@ void Director::replaceScene(Scene* scene) {
     if (running_.get() == scene) scene->onEnter();
 }
 
+bool Director::isShowing(const Node* node) const {
+    return node && running_ && node->getScene() == running_.get();
+}
+
 void Director::finishTransition() {
     RefPtr<Scene> out = std::move(outgoing_);
     fadeElapsed_ = 0;

@@ -36,6 +36,10 @@ public:
     // The scene being run; during a fade, the incoming one.
     Scene* getRunningScene() const { return running_.get(); }
     bool isInTransition() const { return outgoing_ != nullptr; }
+    // Whether node belongs to the scene being run: false for a node of a
+    // scene that is fading out, or of none. Steps that were pending for a
+    // scene ask this before they put anything on screen.
+    bool isShowing(const Node* node) const;
     // The scene fading out, null when no fade runs.
     Scene* getOutgoingScene() const { return outgoing_.get(); }
 

@@ -273,9 +273,10 @@ void GameScene::completeLevel(int level, bool firstCompletion) {
     DataStub* data = DataStub::getInstance();
     for (int gem = 1; gem <= 3; ++gem)
         if (data->levelGemFound[gem - 1] && !data->getGemPickStatus(level, gem)) data->setGemPicked(level, gem);
-    // A sound that ends after the scene has left the screen must not put an
-    // overlay over whatever runs now; the progress above is kept all the same.
-    if (!isRunning()) return;
+    // A sound that ends once the scene is leaving or has left the screen must
+    // not put an overlay over whatever runs now; the progress above is kept
+    // all the same.
+    if (!engine::Director::getInstance()->isShowing(this)) return;
     if (level < data->lastLevelNum) {
         data->showStage(firstCompletion ? kStageFirstCompleted : kStageCompleted);
         return;

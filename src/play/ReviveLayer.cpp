@@ -4,6 +4,7 @@
 
 #include "data/DataStub.h"
 #include "data/PatchToString.h"
+#include "engine/Director.h"
 #include "engine/VisibleRect.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -90,6 +91,8 @@ void ReviveLayer::updateTime(float) {
 }
 
 void ReviveLayer::turnIntoFailed() {
+    // Its level has left the screen: the layer goes with it.
+    if (!Director::getInstance()->isShowing(this)) return;
     RefPtr<ReviveLayer> keep(this);
     DataStub::getInstance()->showStage(kStageFailed);
     removeFromParent();   // also ends the countdown
