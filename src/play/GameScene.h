@@ -71,6 +71,9 @@ public:
     Vec2f getCamera() const { return getPosition(); }
     bool isLevelRunning() const { return running; }
     bool isFinishing() const { return finishing; }
+    // The player steers the hero: the level is on screen and runs, and is
+    // neither paused, frozen by a dying hero nor finishing.
+    bool isPlayLive() const;
     bool isBossDefeated() const { return bossDefeated; }
     float getFarBgOffset() const { return farBgOffset; }
     float getNearBgOffset() const { return nearBgOffset; }

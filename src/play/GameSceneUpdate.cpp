@@ -8,6 +8,7 @@
 #include "actors/Character.h"
 #include "actors/Player.h"
 #include "engine/ActionInterval.h"
+#include "engine/Director.h"
 #include "engine/VisibleRect.h"
 #include "engine/armature/Armature.h"
 #include "play/ActorQueries.h"
@@ -66,6 +67,10 @@ void GameScene::frameUpdate() {
 bool GameScene::readyToUpdate() const {
     DataStub* data = DataStub::getInstance();
     return running && !data->paused && hero && !hero->isDying && ownsSharedLists();
+}
+
+bool GameScene::isPlayLive() const {
+    return readyToUpdate() && !finishing && engine::Director::getInstance()->isShowing(this);
 }
 
 void GameScene::stepHud() {

@@ -16,6 +16,7 @@
 #include "engine/VisibleRect.h"
 #include "engine/media/Label.h"
 #include "engine/ui/Text.h"
+#include "play/GameScene.h"
 #include "play/PauseLayer.h"
 
 using namespace engine;
@@ -258,9 +259,15 @@ void HudLayer::releaseFire() {
 
 // --- touches and keys --------------------------------------------------------
 
+bool HudLayer::playIsLive() const {
+    if (auto* game = dynamic_cast<const GameScene*>(getParent())) return game->isPlayLive();
+    return !DataStub::getInstance()->paused;   // a HUD without its play scene
+}
+
 bool HudLayer::onTouchBegan(Touch* touch) {
     const Vec2f p = touch->getLocation();
     if (controls.onPauseButton(p)) return true;   // the pause opens when the touch ends
+    if (!playIsLive()) return true;
     if (controls.inLeftZone(p.x)) {
         pressLeft();
         releaseRight();
@@ -281,10 +288,11 @@ void HudLayer::onTouchMoved(Touch* touch) {
     const Vec2f p = touch->getLocation();
     // Sliding between the move buttons switches direction; sliding into the
     // jump half or the fire zone presses nothing.
+    const bool live = playIsLive();
     if (controls.inLeftZone(q.x)) {
         if (controls.inRightZone(p.x)) {
             releaseLeft();
-            pressRight();
+            if (live) pressRight();
         } else if (!controls.inLeftZone(p.x)) {
             releaseLeft();
         }
@@ -292,7 +300,7 @@ void HudLayer::onTouchMoved(Touch* touch) {
     if (controls.inRightZone(q.x)) {
         if (controls.inLeftZone(p.x)) {
             releaseRight();
-            pressLeft();
+            if (live) pressLeft();
         } else if (!controls.inRightZone(p.x)) {
             releaseRight();
         }
@@ -312,9 +320,9 @@ void HudLayer::onTouchEnded(Touch* touch) {
 }
 
 void HudLayer::openPause() {
-    // Play already held (the tutorial is up) stays held: a pause menu over it
-    // would resume the level underneath the tutorial.
-    if (DataStub::getInstance()->paused) return;
+    // Only play that runs can be paused: a pause menu over the tutorial, a
+    // dying hero or a won level would resume play that is not there.
+    if (!playIsLive()) return;
     DataStub::getInstance()->gamePause(true);
     const PauseLayerFactory& factory = pauseLayerFactory();
     RefPtr<Node> overlay = factory ? factory() : RefPtr<Node>(PauseLayer::create());
@@ -328,29 +336,31 @@ void HudLayer::onKeyPressed(KeyCode code) {
         openPause();
         return;
     }
+    // A control key moves the tutorial on even while play is held under it.
+    const bool live = playIsLive();
     switch (code) {
         case KeyCode::Left:
         case KeyCode::A:
         case KeyCode::LowerA:
-            pressLeft();
+            if (live) pressLeft();
             releaseRight();
             break;
         case KeyCode::Right:
         case KeyCode::D:
         case KeyCode::LowerD:
-            pressRight();
+            if (live) pressRight();
             releaseLeft();
             break;
         case KeyCode::Space:
         case KeyCode::Up:
         case KeyCode::J:
         case KeyCode::LowerJ:
-            pressJump();
+            if (live) pressJump();
             break;
         case KeyCode::Shift:
         case KeyCode::K:
         case KeyCode::LowerK:
-            pressFire();
+            if (live) pressFire();
             break;
         default:
             return;

@@ -56,7 +56,8 @@ public:
     void releaseFire();
 
     // What the pause picture does: play stops under the pause overlay. Play
-    // already held (the tutorial, an overlay) stays as it is.
+    // that is not live (held by the tutorial or an overlay, a dying hero, a
+    // won level) stays as it is.
     void openPause();
 
     const HudControls& getControls() const { return controls; }
@@ -95,6 +96,9 @@ private:
     void onTouchEnded(engine::Touch* touch);
     void onKeyPressed(engine::KeyCode code);
     void onKeyReleased(engine::KeyCode code);
+    // Presses reach the controls only while play is live; releases always do,
+    // so nothing stays held.
+    bool playIsLive() const;
 
     void tickClock();
     void showCountdown();

@@ -270,7 +270,7 @@ struct Frame {
     bool hasHero = false;
     float heroX = 0, heroY = 0;
     bool dying = false;
-    int lives = 0, time = 0;
+    int lives = 0, time = 0, bullets = 0;
     std::array<bool, 3> gems{};
     std::vector<std::string> events;
 
@@ -328,6 +328,7 @@ public:
             }
             f.lives = int(integer(field(field(d, "counters"), "lives")));
             f.time = int(integer(field(field(d, "counters"), "time")));
+            f.bullets = int(integer(field(field(d, "counters"), "bullets")));
             if (field(d, "gems").IsArray() && d["gems"].Size() == 3)
                 for (rapidjson::SizeType i = 0; i < 3; ++i) f.gems[i] = flag(d["gems"][i]);
             if (field(d, "events").IsArray())

@@ -144,6 +144,37 @@ TEST_F(ResultFlowTest, ADeathWithoutVideoShowsTheFailedScreenAndRetries) {
     EXPECT_LT(again.heroX, 200.0f) << "back at the start";
 }
 
+// A player who presses pause while the gate sound plays gets no pause menu
+// (it could only lead back to a level that is over): the result comes, and
+// its retry opens the intro with nothing over it. Keys behind the result
+// screen do not reach the level: fire shoots nothing.
+TEST_F(ResultFlowTest, PauseAfterTheGoalIsNotOfferedAndKeysBehindTheResultDoNothing) {
+    writeLevel(2, walkToGoalLevel());
+    Script s;
+    s.keyDown("right").wait(100).keyUp("right");   // at the goal after about 85 frames
+    s.press("escape").press("pause").wait(kWalkToResult - 100 + kResultSettles);
+    const long resultUp = s.now();
+    s.press("k").press("shift").wait(10);
+    const long retryTap = s.now();
+    s.tap(retry(), "StageScene", "the result's retry").wait(kIntroToPlay + 10);
+    RunResult r = run(s, {"--start", "play:2"}, s.now());
+    ASSERT_EQ(r.code, 0) << r.err;
+    const Trace& t = r.trace;
+
+    EXPECT_EQ(t.screens(), (std::vector<std::string>{"GameScene", "GameScene+StageScene", "PreScene", "GameScene"}));
+    const long gate = t.firstWith("sound:Reach Gate");
+    ASSERT_GT(gate, 0);
+    ASSERT_LT(gate, 102) << "the pause key came after the goal";
+    EXPECT_EQ(t.firstShowing("PauseLayer"), 0);
+    EXPECT_EQ(t.count("sound:Pause On"), 0);
+    EXPECT_EQ(t.events("music:music_", gate, retryTap), std::vector<std::string>{})
+        << "no level music under the result";
+    EXPECT_TRUE(t.at(resultUp)->paused);
+    EXPECT_TRUE(t.at(retryTap)->paused);
+    EXPECT_EQ(t.at(retryTap)->bullets, t.at(resultUp)->bullets);
+    EXPECT_EQ(t.count("sound:Fireball"), 0);
+}
+
 TEST_F(ResultFlowTest, TheRatingTipComesOnceOnAFirstCompletionFromLevelThree) {
     writeLevel(3, walkToGoalLevel());
     writeLevel(4, walkToGoalLevel());

@@ -5,14 +5,20 @@
 #include "app/StageScene.h"
 #include "play/HudLayer.h"
 #include "play/PauseLayer.h"
+#include "play/ReviveLayer.h"
 #include "play/TutorialLayer.h"
 #include "services/AdsKit.h"
+#include "world/SpInfo.h"
 
 namespace {
 
 using namespace playtest;
 
 class PlayFlowTest : public PlayTest {
+public:
+    // The moments of play that the input tests bring the level to.
+    enum class Moment { Playing, HeroDying, FailedScreen, PauseMenu, GoalReached, ReviveCountdown };
+
 protected:
     void SetUp() override {
         PlayTest::SetUp();
@@ -49,6 +55,48 @@ protected:
     void pressKey(KeyCode k) {
         Director::getInstance()->getEventDispatcher()->handleKeyPressed(k);
         Director::getInstance()->getEventDispatcher()->handleKeyReleased(k);
+    }
+    Vec2f onScreen(Vec2f hudPoint) const { return game->getHud()->convertToWorldSpace(hudPoint); }
+    Vec2f pausePicture() const {
+        const HudControls& c = game->getHud()->getControls();
+        return onScreen(c.pauseOrigin + Vec2f(c.pauseRect.getMidX(), c.pauseRect.getMidY()));
+    }
+    int queuedBullets() const {
+        int n = 0;
+        for (const auto& sp : data->spInfos) n += sp->kind == kSpBullet ? 1 : 0;
+        return n;
+    }
+    void bringTo(Moment m) {
+        switch (m) {
+            case Moment::Playing:
+                break;
+            case Moment::HeroDying:   // the half second before the result
+                hero->letDying(kStageFailed);
+                runFrames(5);
+                break;
+            case Moment::FailedScreen:
+                hero->letDying(kStageFailed);
+                runFrames(40);
+                break;
+            case Moment::PauseMenu:
+                tapAt(pausePicture());
+                break;
+            case Moment::GoalReached:   // the gate sound plays before the result
+                hero->setPosition(game->goalPos + Vec2f(10, 0));
+                runFrames(10);
+                break;
+            case Moment::ReviveCountdown:   // as a death with a video ready puts it up
+                hero->isDying = true;
+                data->showRevive();
+                runFrames(9 * 60 - 30);
+                break;
+        }
+    }
+    // A flat level with its goal at column 30.
+    void writeGoalLevel(int level) {
+        TextMap m = flatLevel(60);
+        m.items[m.items.size() - 2][30] = 'E';
+        writeLevel(level, m);
     }
     int touchId = 1;
 };
@@ -174,6 +222,95 @@ TEST_F(PlayFlowTest, KeysBehindTheFailedScreenStayThere) {
     EXPECT_EQ(data->bulletNum, bullets);
     EXPECT_EQ(overlay<PauseLayer>(), nullptr);
     EXPECT_TRUE(hasNote(takeNotes(), "scene:LevelSelectScene"));
+}
+
+// --- input under overlays --------------------------------------------------------
+
+struct InputCase {
+    const char* name;
+    PlayFlowTest::Moment moment;
+    bool live;
+};
+
+// The fire key and the fire button shoot, the move keys steer and the pause
+// key opens the pause menu only while play is live; under an overlay, or in
+// the moments between the goal or a death and its result, they do nothing
+// to play, and a pause that could not lead back to play is not offered.
+TEST_F(PlayFlowTest, ControlsReachPlayOnlyWhileItIsLive) {
+    using M = Moment;
+    const InputCase cases[] = {
+        {"Playing", M::Playing, true},          {"HeroDying", M::HeroDying, false},
+        {"FailedScreen", M::FailedScreen, false}, {"PauseMenu", M::PauseMenu, false},
+        {"GoalReached", M::GoalReached, false},
+    };
+    for (const InputCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        writeSound("Reach Gate", 2.0);
+        writeGoalLevel(4);
+        ASSERT_NE(startLevel(4), nullptr);
+        data->setBulletNum(5);
+        runFrames(10);
+        bringTo(c.moment);
+        const bool pausedBefore = data->paused;
+        const size_t overlaysBefore = Director::getInstance()->getRunningScene()->getChildrenCount();
+
+        EventDispatcher* input = Director::getInstance()->getEventDispatcher();
+        pressKey(KeyCode::K);
+        tapAt(onScreen(data->fireBtnPos));
+        input->handleKeyPressed(KeyCode::Right);
+        const bool steered = data->rightHeld;
+        input->handleKeyReleased(KeyCode::Right);
+        data->initBulletNum();
+        EXPECT_EQ(data->bulletNum, c.live ? 3 : 5);
+        EXPECT_EQ(queuedBullets(), c.live ? 2 : 0);
+        EXPECT_EQ(steered, c.live);
+        EXPECT_FALSE(data->rightHeld) << "a release always reaches the controls";
+
+        // With an overlay up, Escape is the overlay's own way back.
+        if (overlaysBefore > 1) continue;
+        pressKey(KeyCode::Escape);
+        if (c.live) {
+            EXPECT_NE(overlay<PauseLayer>(), nullptr);
+            continue;
+        }
+        EXPECT_EQ(data->paused, pausedBefore);
+        EXPECT_EQ(Director::getInstance()->getRunningScene()->getChildrenCount(), overlaysBefore)
+            << "no pause menu over it";
+    }
+}
+
+// A result, revive or completion step that was under way when its level left
+// the screen (a retry or the level selection fading in) does nothing: no
+// overlay lands on the next screen, and nothing replaces it later.
+TEST_F(PlayFlowTest, APendingResultOrCompletionDoesNothingOnceItsLevelHasGone) {
+    using M = Moment;
+    const InputCase cases[] = {
+        {"Death", M::HeroDying, false},
+        {"ReviveCountdown", M::ReviveCountdown, false},
+        {"Goal", M::GoalReached, false},
+        {"LastLevelsGoal", M::GoalReached, true},   // the last level ends in the ending scene
+    };
+    for (const InputCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        writeSound("Reach Gate", 0.5);
+        const int level = c.live ? 70 : 4;
+        writeGoalLevel(level);
+        ASSERT_NE(startLevel(level), nullptr);
+        runFrames(10);
+        bringTo(c.moment);
+        ASSERT_EQ(overlay<StageScene>(), nullptr);
+        takeNotes();
+        RefPtr<Scene> next = Scene::create();
+        Director::getInstance()->replaceScene(next.get());
+        runFrames(150);
+        EXPECT_EQ(Director::getInstance()->getRunningScene(), next.get());
+        EXPECT_EQ(next->getChildrenCount(), 0u) << "nothing was put over the next screen";
+        EXPECT_FALSE(hasNote(takeNotes(), "scene:ConScene"));
+    }
 }
 
 }  // namespace
