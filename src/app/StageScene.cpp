@@ -1,5 +1,6 @@
 #include "app/StageScene.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/LevelSelectScene.h"
@@ -16,6 +17,7 @@
 #include "engine/layout/LayoutLoader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/FocusRing.h"
+#include "engine/ui/Text.h"
 #include "play/TipLayer.h"
 #include "services/UrlOpener.h"
 
@@ -25,6 +27,8 @@ namespace {
 
 const char* const kLayoutFile = "node/StageNode.csb";
 const float kHeroScale = 1.5f;
+// By StageType: first completed, completed, time up, failed.
+const char* const kCaptions[] = {"New level unlocked!", "Level complete", "Time up", "Failed"};
 
 template <class T>
 T* part(Node* root, const std::string& name) {
@@ -73,6 +77,9 @@ bool StageScene::init() {
         timeline->gotoFrameAndPlay(0, false);
     }
     for (int i = 0; i < 3; ++i) gemSps[size_t(i)] = part<Sprite>(gemNode, "gem" + patch::to_string(i + 1) + "Sp");
+    captionTxt = part<ui::Text>(node.get(), "captionTxt");
+    Node* starNode = part<Node>(node.get(), "starNode");
+    for (int i = 0; i < 3; ++i) starSps[size_t(i)] = part<Sprite>(starNode, "star" + patch::to_string(i + 1) + "Sp");
     retryBtn = part<ui::Button>(node.get(), "retryBtn");
     levelsBtn = part<ui::Button>(node.get(), "levelsBtn");
     nextBtn = part<ui::Button>(node.get(), "nextBtn");
@@ -101,6 +108,7 @@ void StageScene::setStageType(StageType type) {
     if (deadHero) deadHero->setScale(0.01f);
 
     DataStub* data = DataStub::getInstance();
+    showOutcome(type);
     switch (type) {
         case kStageFirstCompleted:
         case kStageCompleted:
@@ -145,6 +153,25 @@ void StageScene::showGems() {
     const auto& found = DataStub::getInstance()->levelGemFound;
     for (size_t i = 0; i < gemSps.size(); ++i)
         if (gemSps[i]) gemSps[i]->setVisible(found[i]);
+}
+
+const char* StageScene::captionOf(StageType type) {
+    const int i = int(type);
+    return i >= 0 && i < 4 ? kCaptions[i] : "";
+}
+
+int StageScene::starsEarned(StageType type, const std::array<bool, 3>& gemsFound) {
+    if (type != kStageFirstCompleted && type != kStageCompleted) return 0;
+    int stars = 1;
+    for (bool found : gemsFound) stars += found ? 1 : 0;
+    return std::min(stars, 3);
+}
+
+void StageScene::showOutcome(StageType type) {
+    if (captionTxt) captionTxt->setString(captionOf(type));
+    const int lit = starsEarned(type, DataStub::getInstance()->levelGemFound);
+    for (int i = 0; i < 3; ++i)
+        if (starSps[size_t(i)]) starSps[size_t(i)]->setVisible(i < lit);
 }
 
 void StageScene::showDeadHero() {

@@ -19,6 +19,7 @@ class Scene;
 class Sprite;
 namespace ui {
 class Button;
+class Text;
 }
 }  // namespace engine
 
@@ -49,12 +50,20 @@ public:
     std::array<engine::Sprite*, 3> gemSps{};
     engine::Node* gemNode = nullptr;
     engine::Armature* deadHero = nullptr;
+    engine::ui::Text* captionTxt = nullptr;   // the outcome in words, on the ribbon
+    std::array<engine::Sprite*, 3> starSps{};   // "star1Sp".."star3Sp" of "starNode": lit stars
+
+    // The caption of an outcome, and the stars it earns: none unless the
+    // level was won, then one for the goal and one per gem found, up to 3.
+    static const char* captionOf(StageType type);
+    static int starsEarned(StageType type, const std::array<bool, 3>& gemsFound);
 
 private:
     void addDeadHero();
     void wireButtons();
     void showGems();
     void showDeadHero();
+    void showOutcome(StageType type);
     // The one-time rating request; its confirm opens the store page.
     void showReviewTip();
 };

@@ -4,7 +4,9 @@
 #include "app/StageScene.h"
 #include "engine/LayerColor.h"
 #include "engine/armature/Armature.h"
+#include "engine/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "play/TipLayer.h"
 
 namespace overlaytest {
@@ -71,6 +73,44 @@ TEST_F(StageSceneTest, FourOutcomes) {
         }
         runSeconds(0.3);
         EXPECT_FLOAT_EQ(stage->deadHero->getScale(), c.completed ? 0.01f : 1.5f) << c.outcome;
+        stage->removeFromParent();
+    }
+}
+
+// Each outcome reads at a glance: its own caption on the ribbon, and stars
+// lit only on a win, one for the goal and one per gem found, up to three.
+TEST_F(StageSceneTest, EachOutcomeHasItsCaptionAndTheStarsItEarned) {
+    struct Case {
+        StageType type;
+        std::array<bool, 3> gems;
+        const char* caption;
+        int stars;
+    };
+    const Case cases[] = {
+        {kStageFirstCompleted, {false, false, false}, "New level unlocked!", 1},
+        {kStageFirstCompleted, {true, true, true}, "New level unlocked!", 3},
+        {kStageCompleted, {false, true, false}, "Level complete", 2},
+        {kStageCompleted, {true, false, true}, "Level complete", 3},
+        {kStageTimeUp, {true, true, true}, "Time up", 0},
+        {kStageFailed, {true, false, false}, "Failed", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption + std::string(" ") + std::to_string(c.stars));
+        data->levelGemFound = c.gems;
+        StageScene* stage = show(c.type, 5);
+        ASSERT_NE(stage, nullptr);
+        ASSERT_NE(stage->captionTxt, nullptr);
+        EXPECT_EQ(stage->captionTxt->getString(), c.caption);
+        int lit = 0;
+        for (Sprite* star : stage->starSps) {
+            ASSERT_NE(star, nullptr);
+            lit += star->isVisible() ? 1 : 0;
+        }
+        EXPECT_EQ(lit, c.stars);
+        EXPECT_EQ(StageScene::starsEarned(c.type, c.gems), c.stars);
+        // The blank stars stay under the lit ones, so every outcome shows three places.
+        Node* starNode = stage->starSps[0]->getParent();
+        for (int i = 1; i <= 3; ++i) EXPECT_TRUE(starNode->getChildByName("starBlank" + std::to_string(i) + "Sp")->isVisible());
         stage->removeFromParent();
     }
 }

@@ -178,22 +178,24 @@ Rig hero() {
     down.key("armB", 0, {.rotation = -165}).key("armB", 6, {.rotation = -105});
     down.key("scarf", 0, {.rotation = 40}).key("scarf", 6, {.rotation = -30});
 
-    // Dead from the first frame (the result screen shows that one): crossed
-    // eyes, arms thrown up, then a hop and a fall out of the picture.
+    // Dead from the first frame (the result screen shows that one, so it
+    // must not read as a jump): crossed eyes, head thrown back, body keeled
+    // over, arms flung wide and knees buckled; then a hop and a fall out of
+    // the picture.
     RigMovement& dead = r.movement("dead", 48, false);
-    dead.key("head", 0, {.rotation = -10, .display = 1}).key("head", 48, {.rotation = -10, .display = 1});
-    dead.key("body", 0, {.y = 32, .rotation = 8})
-        .key("body", 12, {.y = 48, .rotation = 8})
+    dead.key("head", 0, {.rotation = -24, .display = 1}).key("head", 48, {.rotation = -16, .display = 1});
+    dead.key("body", 0, {.y = 32, .rotation = -16})
+        .key("body", 12, {.y = 48, .rotation = -8})
         .key("body", 48, {.y = -40, .rotation = 8});
-    dead.key("armF", 0, {.rotation = 40}).key("armF", 6, {.rotation = 25}).key("armF", 12, {.rotation = 55})
+    dead.key("armF", 0, {.rotation = 95}).key("armF", 6, {.rotation = 60}).key("armF", 12, {.rotation = 55})
         .key("armF", 48, {.rotation = 45});
-    dead.key("armB", 0, {.rotation = -150}).key("armB", 6, {.rotation = -135}).key("armB", 12, {.rotation = -165})
+    dead.key("armB", 0, {.rotation = -100}).key("armB", 6, {.rotation = -130}).key("armB", 12, {.rotation = -165})
         .key("armB", 48, {.rotation = -150});
-    dead.key("thighF", 0, {.rotation = 28}).key("thighF", 48, {.rotation = 34});
-    dead.key("shinF", 0, {.rotation = -30}).key("shinF", 48, {.rotation = -40});
-    dead.key("thighB", 0, {.rotation = -28}).key("thighB", 48, {.rotation = -34});
-    dead.key("shinB", 0, {.rotation = -30}).key("shinB", 48, {.rotation = -40});
-    dead.key("scarf", 0, {.rotation = 70}).key("scarf", 48, {.rotation = 80});
+    dead.key("thighF", 0, {.rotation = 44}).key("thighF", 48, {.rotation = 34});
+    dead.key("shinF", 0, {.rotation = -62}).key("shinF", 48, {.rotation = -40});
+    dead.key("thighB", 0, {.rotation = -8}).key("thighB", 48, {.rotation = -34});
+    dead.key("shinB", 0, {.rotation = -58}).key("shinB", 48, {.rotation = -40});
+    dead.key("scarf", 0, {.rotation = 100}).key("scarf", 48, {.rotation = 80});
     return r;
 }
 

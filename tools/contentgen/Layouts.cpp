@@ -114,7 +114,19 @@ Layout levelItem() {
 Layout stage() {
     Layout l{"node/StageNode.csb", group("root", 0, 0)};
     auto& c = l.root.children;
-    c.push_back(sprite("ribbonSp", 0, 232, "ribbon"));
+    c.push_back(sprite("ribbonSp", 0, 190, "ribbon"));
+    c.push_back(text("captionTxt", 0, 180, "Level complete", 44, kWhiteText, 4));
+    // Lit stars over blank ones; the screen shows as many as the outcome earns.
+    std::vector<LayoutNode> stars;
+    const float sx[3] = {-86, 0, 86}, sy[3] = {-10, 6, -10};
+    for (int i = 0; i < 3; ++i)
+        for (const char* kind : {"starBlank", "star"}) {
+            LayoutNode star = sprite(std::string(kind) + std::to_string(i + 1) + "Sp", sx[i], sy[i],
+                                     std::string(kind) == "star" ? "result_star" : "result_star_blank");
+            if (i != 1) star.scale = std::array<float, 2>{0.78f, 0.78f};
+            stars.push_back(star);
+        }
+    c.push_back(group("starNode", 0, 256, stars));
     std::vector<LayoutNode> gems;
     const float gx[3] = {-96, 0, 96}, gy[3] = {0, 16, 0};
     for (int i = 0; i < 3; ++i) gems.push_back(sprite("gemBlank" + std::to_string(i + 1) + "Sp", gx[i], gy[i], "gem_big_blank"));
@@ -126,11 +138,14 @@ Layout stage() {
     l.hasTimeline = true;
     l.duration = 45;
     popIn(l, "ribbonSp", 0, 0.2f);
+    popIn(l, "captionTxt", 0, 0.2f);
+    popIn(l, "starNode", 6, 0.3f);
     popIn(l, "gemNode", 8, 0.4f);
     popIn(l, "retryBtn", 14, 0.0f);
     popIn(l, "levelsBtn", 20, 0.0f);
     popIn(l, "nextBtn", 26, 0.0f);
-    l.tracks.push_back({"ribbonSp", "position", {{0, {0, 300}}, {12, {0, 226}}, {16, {0, 232}}}});
+    l.tracks.push_back({"ribbonSp", "position", {{0, {0, 258}}, {12, {0, 184}}, {16, {0, 190}}}});
+    l.tracks.push_back({"captionTxt", "position", {{0, {0, 248}}, {12, {0, 174}}, {16, {0, 180}}}});
     return l;
 }
 

@@ -297,13 +297,22 @@ std::map<std::string, Canvas> cssPictures(const Canvas& heroHead) {
     p["css_pics/gem_big.png"] = gemIcon(64, false);
     p["css_pics/gem_big_blank.png"] = gemIcon(64, true);
 
+    // The result's ribbon carries the outcome's caption; its stars are
+    // pictures of their own, lit by how well the level went.
     Canvas ribbon(560, 130);
     Shape band = polygon({{40, 40}, {520, 40}, {540, 110}, {20, 110}});
     ribbon.toon(polygon({{4, 60}, {60, 60}, {60, 120}, {4, 120}, {24, 90}}), darker(red, 0.3f), 3, 0);
     ribbon.toon(polygon({{556, 60}, {500, 60}, {500, 120}, {556, 120}, {536, 90}}), darker(red, 0.3f), 3, 0);
     ribbon.toon(band, red, 3.5f, 0.3f);
-    for (int i = 0; i < 3; ++i) ribbon.toon(grow(star(200.0f + 80.0f * float(i), i == 1 ? 56 : 70, i == 1 ? 44 : 34, i == 1 ? 19 : 15, 5), 2), kYellow, 3, 0.8f);
     p["css_pics/ribbon.png"] = ribbon;
+    auto resultStar = [](bool lit) {
+        Canvas c(100, 100);
+        c.toon(grow(star(50, 52, 44, 19, 5), 2), lit ? kYellow : hex(0x4B4063), 3, lit ? 0.8f : 0.3f);
+        if (!lit) c.multiplyAlpha(0.85f);
+        return c;
+    };
+    p["css_pics/result_star.png"] = resultStar(true);
+    p["css_pics/result_star_blank.png"] = resultStar(false);
 
     p["css_pics/btn_retry.png"] = roundButton(112, orange, retryIcon, false);
     p["css_pics/btn_retry_pressed.png"] = roundButton(112, orange, retryIcon, true);
