@@ -50,7 +50,7 @@ bool BeginScene::init() {
     DataStub* data = DataStub::getInstance();
     RefPtr<Node> root = data->cssCreateNode(kLayoutFile);
     if (!root) return false;   // the loader said why
-    root->setPosition(VisibleRect::center());
+    root->pinToVisibleArea(Vec2f(0.5f, 0.5f));
     addChild(root.get());
 
     startBtn = part(root.get(), "startBtn");

@@ -36,7 +36,7 @@ bool ConScene::init() {
     DataStub* data = DataStub::getInstance();
     RefPtr<Node> root = data->cssCreateNode(kLayoutFile);
     if (!root) return false;   // the loader said why
-    root->setPosition(VisibleRect::center());
+    root->pinToVisibleArea(Vec2f(0.5f, 0.5f));
     addChild(root.get());
     if (auto* title = dynamic_cast<ui::Text*>(root->getChildByName("titleTxt")))
         title->setFontName(kTitleFont);

@@ -44,11 +44,8 @@ bool GameApplication::didFinishLaunching() {
     }
     auto* director = engine::Director::getInstance();
     director->setAnimationInterval(1.0f / 60);
-    const engine::SizeF frame = director->getFrameSize();
     engine::TextureKey::setPart(0, Settings::get().textureKey[0]);
-    const int extra = extraHeightFor(frame.width, frame.height);
-    director->setDesignResolutionSize(kDesignSize.width, kDesignSize.height + float(extra),
-                                      engine::ResolutionPolicy::NoBorder);
+    applyDesignResolution();
     DataStub* data = DataStub::getInstance();
     // Actor kinds that the spawner builds through their own classes.
     registerEnemySpawners();
@@ -71,6 +68,24 @@ bool GameApplication::didFinishLaunching() {
         if (auto scene = firstScene_()) director->runWithScene(scene);
     }
     return true;
+}
+
+// Frames taller than 4:3 or wider than 16:9 show the game between black bars:
+// a level is not drawn above its top or below its ground, and the HUD and the
+// buttons stay where a thumb finds them. Within those shapes the no-border
+// rule gives the visible area of the launch table.
+void GameApplication::applyDesignResolution() {
+    auto* director = engine::Director::getInstance();
+    director->setFrameAspectLimits(kMinFrameAspect, kMaxFrameAspect);
+    const engine::SizeF frame = director->getViewport().size;
+    const int extra = extraHeightFor(frame.width, frame.height);
+    director->setDesignResolutionSize(kDesignSize.width, kDesignSize.height + float(extra),
+                                      engine::ResolutionPolicy::NoBorder);
+}
+
+void GameApplication::didChangeFrameSize() {
+    applyDesignResolution();
+    engine::Director::getInstance()->relayoutForVisibleArea();
 }
 
 void GameApplication::didEnterBackground() {

@@ -25,9 +25,17 @@ public:
     bool didFinishLaunching() override;
     void didEnterBackground() override;
     void willEnterForeground() override;
+    // The visible area follows the window: new design height, then every
+    // screen moves what it placed from the visible area.
+    void didChangeFrameSize() override;
 
     // Height added to the 640 of the design for screens taller than 3:2.
     static int extraHeightFor(float frameWidth, float frameHeight);
+    // The frame shapes the game fills; beyond them it shows black bars.
+    static constexpr float kMinFrameAspect = 4.0f / 3.0f;
+    static constexpr float kMaxFrameAspect = 16.0f / 9.0f;
+    // The design resolution for the director's frame, as at launch.
+    static void applyDesignResolution();
 
 private:
     std::string resourceRoot_;

@@ -124,7 +124,7 @@ void LevelSelectScene::addReturnButton() {
     if (!button) return;
     button->setTouchEnabled(true);
     button->setAnchorPoint(Vec2f(0, 1));
-    button->setPosition(VisibleRect::leftTop() + kReturnOffset);
+    button->pinToVisibleArea(Vec2f(0, 1), kReturnOffset);
     button->setSwallowTouches(true);
     button->addTouchEventListener([this](Ref*, ui::Widget::TouchEventType type) {
         if (type == ui::Widget::TouchEventType::ENDED) goBack();
@@ -138,12 +138,11 @@ void LevelSelectScene::addArrows() {
     RefPtr<ui::Button> next = arrowButton();
     if (!previous || !next) return;
     previous->setAnchorPoint(Vec2f(0, 0.5f));
-    previous->setPosition(VisibleRect::left() + Vec2f(kEdgeMargin, 0));
+    previous->pinToVisibleArea(Vec2f(0, 0.5f), Vec2f(kEdgeMargin, 0));
     // The next arrow is the previous one mirrored.
     next->setScaleX(-1);
     next->setAnchorPoint(Vec2f(1, 0.5f));
-    const Vec2f right = VisibleRect::right();
-    next->setPosition(Vec2f(right.x - (next->getContentSize().width + kEdgeMargin), right.y));
+    next->pinToVisibleArea(Vec2f(1, 0.5f), Vec2f(-(next->getContentSize().width + kEdgeMargin), 0));
     addChild(previous.get());
     addChild(next.get());
     previousArrow_ = previous.get();

@@ -69,7 +69,7 @@ bool PreScene::init() {
     // Without its layout the intro still leads on to the level.
     RefPtr<Node> root = data->cssCreateNode(kLayoutFile);
     if (root) {
-        root->setPosition(VisibleRect::center());
+        root->pinToVisibleArea(Vec2f(0.5f, 0.5f));
         addChild(root.get());
     }
 

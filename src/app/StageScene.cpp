@@ -83,7 +83,7 @@ bool StageScene::init() {
     retryBtn = part<ui::Button>(node.get(), "retryBtn");
     levelsBtn = part<ui::Button>(node.get(), "levelsBtn");
     nextBtn = part<ui::Button>(node.get(), "nextBtn");
-    node->setPosition(VisibleRect::center());
+    node->pinToVisibleArea(Vec2f(0.5f, 0.5f));
     addChild(node.get());
 
     data->musicStop();
@@ -96,7 +96,7 @@ void StageScene::addDeadHero() {
     hero->getAnimation()->play("dead", 0, 0);
     hero->getAnimation()->pause();   // frozen on the first frame of its death
     hero->setScale(kHeroScale);
-    hero->setPosition(VisibleRect::center());
+    hero->pinToVisibleArea(Vec2f(0.5f, 0.5f));
     hero->setVisible(false);
     addChild(hero.get());
     deadHero = hero.get();

@@ -145,7 +145,7 @@ void DataStub::addBloodWithEffect(int n) {
     RefPtr<engine::Node> node = cssCreateNode(file);
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     if (!node || !scene) return;
-    node->setPosition(engine::VisibleRect::center());
+    node->pinToVisibleArea(engine::Vec2f(0.5f, 0.5f));
     if (auto* text = node->getChildByName<engine::ui::Text>("numTxt")) text->setString(std::to_string(n));
     scene->addChild(node);
     if (auto timeline = engine::LayoutLoader::createTimeline(file)) {

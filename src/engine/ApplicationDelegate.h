@@ -20,6 +20,9 @@ public:
     virtual void didEnterBackground() = 0;
     // The application is coming back to the foreground.
     virtual void willEnterForeground() = 0;
+    // The window changed size (or went to or from full screen) after launch;
+    // the director already has the new frame size.
+    virtual void didChangeFrameSize() {}
 };
 
 }  // namespace engine

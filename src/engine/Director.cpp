@@ -164,10 +164,32 @@ void Director::drawScene(Renderer& renderer) {
     }
 
     if (notification_) notification_->visit(renderer, root);
+    drawBars(renderer);
     if (device) device->endFrame();
 }
 
 // --- view ------------------------------------------------------------------
+
+// Black over whatever lies outside the visible area, where the frame is wider
+// or taller than the game allows.
+void Director::drawBars(Renderer& renderer) {
+    const RectF v = getViewport();
+    if (v.size.width >= frameSize_.width && v.size.height >= frameSize_.height) return;
+    const Vec2f o = getVisibleOrigin();
+    const SizeF s = getVisibleSize();
+    const float far = 4.0f * (s.width + s.height);   // past any frame edge
+    const Color4B black{0, 0, 0, 255};
+    const float x0 = o.x, y0 = o.y, x1 = o.x + s.width, y1 = o.y + s.height;
+    renderer.drawPolygon({{x0 - far, y0 - far}, {x0, y0 - far}, {x0, y1 + far}, {x0 - far, y1 + far}}, black);
+    renderer.drawPolygon({{x1, y0 - far}, {x1 + far, y0 - far}, {x1 + far, y1 + far}, {x1, y1 + far}}, black);
+    renderer.drawPolygon({{x0, y0 - far}, {x1, y0 - far}, {x1, y0}, {x0, y0}}, black);
+    renderer.drawPolygon({{x0, y1}, {x1, y1}, {x1, y1 + far}, {x0, y1 + far}}, black);
+}
+
+void Director::relayoutForVisibleArea() {
+    for (Node* root : {static_cast<Node*>(outgoing_.get()), static_cast<Node*>(running_.get()), notification_.get()})
+        if (root) root->visibleAreaChanged();
+}
 
 void Director::setFrameSize(SizeF pixels) {
     if (!(pixels.width > 0 && pixels.height > 0)) {
@@ -192,14 +214,28 @@ SizeF Director::getDesignResolutionSize() const { return hasDesign_ ? designSize
 
 SizeF Director::getWinSize() const { return getDesignResolutionSize(); }
 
+void Director::setFrameAspectLimits(float minAspect, float maxAspect) {
+    minAspect_ = minAspect;
+    maxAspect_ = maxAspect;
+}
+
+RectF Director::getViewport() const {
+    float w = frameSize_.width, h = frameSize_.height;
+    if (minAspect_ > 0 && w < h * minAspect_) h = w / minAspect_;
+    if (maxAspect_ > 0 && w > h * maxAspect_) w = h * maxAspect_;
+    return {std::floor((frameSize_.width - w) * 0.5f), std::floor((frameSize_.height - h) * 0.5f), w, h};
+}
+
 float Director::getViewScale() const {
     if (!hasDesign_) return 1.0f;
-    return std::max(frameSize_.width / designSize_.width, frameSize_.height / designSize_.height);
+    const RectF v = getViewport();
+    return std::max(v.size.width / designSize_.width, v.size.height / designSize_.height);
 }
 
 SizeF Director::getVisibleSize() const {
     float s = getViewScale();
-    return {frameSize_.width / s, frameSize_.height / s};
+    const RectF v = getViewport();
+    return {v.size.width / s, v.size.height / s};
 }
 
 Vec2f Director::getVisibleOrigin() const {
@@ -214,8 +250,9 @@ AffineTransform Director::getWorldToPixelTransform() const {
     AffineTransform t;
     t.a = s;
     t.d = -s;   // pixels grow downward
-    t.tx = -o.x * s;
-    t.ty = frameSize_.height + o.y * s;
+    const RectF v = getViewport();
+    t.tx = v.origin.x - o.x * s;
+    t.ty = v.origin.y + v.size.height + o.y * s;
     return t;
 }
 
@@ -233,6 +270,7 @@ void Director::resetForTests() {
     dispatcher_->setLastInputKind(EventDispatcher::InputKind::None);
     interval_ = 1.0f / 60.0f;
     frameSize_ = {1136, 640};
+    minAspect_ = maxAspect_ = 0;
     designSize_ = {};
     hasDesign_ = false;
     animating_ = true;

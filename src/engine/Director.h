@@ -53,6 +53,16 @@ public:
     // Pixel size of the screen or offscreen frame.
     void setFrameSize(SizeF pixels);
     SizeF getFrameSize() const { return frameSize_; }
+    // Frames shaped beyond these width:height ratios show the game in the
+    // middle with black bars (letterbox or pillarbox) instead of stretching
+    // the visible area; 0: no limit on that side.
+    void setFrameAspectLimits(float minAspect, float maxAspect);
+    // The part of the frame the game is drawn into, in pixels (origin top-left).
+    RectF getViewport() const;
+    // Moves the nodes placed from the visible area (Node::pinToVisibleArea)
+    // and tells every node that the visible area changed. Call after the
+    // frame or the design resolution changed while scenes run.
+    void relayoutForVisibleArea();
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
     SizeF getDesignResolutionSize() const;
     // Design size (the frame size while no design resolution is set).
@@ -105,7 +115,9 @@ private:
     RefPtr<Node> notification_;
 
     float interval_ = 1.0f / 60.0f;
+    void drawBars(Renderer& renderer);
     SizeF frameSize_{1136, 640};
+    float minAspect_ = 0, maxAspect_ = 0;
     SizeF designSize_;
     bool hasDesign_ = false;
 

@@ -13,6 +13,8 @@ RefPtr<LayerColor> LayerColor::create(const Color4B& color, float width, float h
 bool LayerColor::initWithColor(const Color4B& color, float width, float height) {
     if (!Layer::init()) return false;
     SizeF design = Director::getInstance()->getWinSize();
+    followsWidth_ = width < 0;
+    followsHeight_ = height < 0;
     setContentSize({width < 0 ? design.width : width, height < 0 ? design.height : height});
     setColor({color.r, color.g, color.b});
     setOpacity(color.a);
@@ -20,6 +22,12 @@ bool LayerColor::initWithColor(const Color4B& color, float width, float height) 
     setCascadeOpacityEnabled(false);
     setCascadeColorEnabled(false);
     return true;
+}
+
+void LayerColor::onVisibleAreaChanged() {
+    const SizeF design = Director::getInstance()->getWinSize();
+    const SizeF s = getContentSize();
+    setContentSize({followsWidth_ ? design.width : s.width, followsHeight_ ? design.height : s.height});
 }
 
 void LayerColor::draw(Renderer& renderer, const DrawState& state) {

@@ -13,6 +13,11 @@ public:
                                      float height = -1.0f);
     bool initWithColor(const Color4B& color, float width, float height);
     void draw(Renderer& renderer, const DrawState& state) override;
+    // A layer made at the design size keeps covering it when it changes.
+    void onVisibleAreaChanged() override;
+
+private:
+    bool followsWidth_ = false, followsHeight_ = false;
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/EventDispatcher.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
+#include "engine/VisibleRect.h"
 
 namespace engine {
 
@@ -378,6 +379,23 @@ void Node::visit(Renderer& renderer, const DrawState& parent) {
     for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) children_[i]->visit(renderer, inherited);
     draw(renderer, self);
     for (; i < children_.size(); ++i) children_[i]->visit(renderer, inherited);
+}
+
+void Node::pinToVisibleArea(Vec2f anchor, Vec2f offset) {
+    pinned_ = true;
+    pinAnchor_ = anchor;
+    pinOffset_ = offset;
+    const RectF v = VisibleRect::getVisibleRect();
+    setPosition(Vec2f(v.getMinX() + anchor.x * v.size.width + offset.x,
+                      v.getMinY() + anchor.y * v.size.height + offset.y));
+}
+
+void Node::visibleAreaChanged() {
+    RefPtr<Node> keep(this);
+    if (pinned_) pinToVisibleArea(pinAnchor_, pinOffset_);
+    onVisibleAreaChanged();
+    std::vector<RefPtr<Node>> children = children_;   // a handler may change the tree
+    for (const auto& child : children) child->visibleAreaChanged();
 }
 
 }  // namespace engine

@@ -121,6 +121,18 @@ public:
     // Stops actions, timers and event listeners of this node and its subtree.
     virtual void cleanup();
 
+    // --- placement from the visible area ----------------------------------
+    // Places the node at the visible area's point `anchor` (0..1 of its
+    // width and height: (0, 1) the top-left corner, (0.5, 0.5) the centre)
+    // plus offset, in design units, and keeps it there when the visible area
+    // changes (a resized window). For nodes whose parent sits at the origin.
+    void pinToVisibleArea(Vec2f anchor, Vec2f offset = {});
+    // Called on the node and its subtree, after the pins moved, when the
+    // visible area changed; layers that compute from it redo that here.
+    virtual void onVisibleAreaChanged() {}
+    // Engine use: moves this subtree's pins and calls onVisibleAreaChanged.
+    void visibleAreaChanged();
+
     // --- actions ---------------------------------------------------------
     Action* runAction(Action* action);
     void stopAllActions();
@@ -175,6 +187,9 @@ protected:
     Color3B color_;
     bool cascadeOpacity_ = true;
     bool cascadeColor_ = true;
+
+    bool pinned_ = false;
+    Vec2f pinAnchor_, pinOffset_;
 
     bool running_ = false;
     // Set between onEnterTransitionDidFinish and onExitTransitionDidStart, so a

@@ -180,6 +180,7 @@ void Application::updateGeometry() {
     if (window_) SDL_GetWindowSize(window_, &ww, &wh);
     input_->setGeometry(ww, wh, pw, ph);
     if (pw > 0 && ph > 0) Director::getInstance()->setFrameSize(engine::SizeF(float(pw), float(ph)));
+    if (started_ && delegate_) delegate_->didChangeFrameSize();
 }
 
 void Application::stop() {

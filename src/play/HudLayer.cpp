@@ -93,12 +93,12 @@ void HudLayer::buildCorners() {
     RefPtr<Node> left = data->cssCreateNode(kTopLeftFile);
     RefPtr<Node> right = data->cssCreateNode(kTopRightFile);
     if (left) {
-        left->setPosition(VisibleRect::leftTop());
+        left->pinToVisibleArea(Vec2f(0, 1));
         addChild(left.get(), 1);
         topLeftNode = left.get();
     }
     if (right) {
-        right->setPosition(VisibleRect::rightTop());
+        right->pinToVisibleArea(Vec2f(1, 1));
         addChild(right.get(), 1);
         topRightNode = right.get();
     }
@@ -108,7 +108,7 @@ void HudLayer::buildClock() {
     if (RefPtr<Sprite> bg = Sprite::create(kClockBgFile)) {
         bg->setOpacity(122);
         bg->setScale(2.5f);
-        bg->setPosition(VisibleRect::center());
+        bg->pinToVisibleArea(Vec2f(0.5f, 0.5f));
         bg->setVisible(false);
         addChild(bg.get(), 1);
         clockBg = bg.get();
@@ -119,7 +119,7 @@ void HudLayer::buildClock() {
     if (RefPtr<Label> figure = Label::createWithTTF("5", kFontFile, 200)) {
         figure->setOpacity(122);
         figure->enableOutline(Color4B{0, 0, 0, 255}, 4);
-        figure->setPosition(VisibleRect::center());
+        figure->pinToVisibleArea(Vec2f(0.5f, 0.5f));
         figure->setVisible(false);
         addChild(figure.get());
         countdownTxt = figure.get();
@@ -166,6 +166,20 @@ void HudLayer::buildButtons() {
     fireBtn = makeButton("button/fire.png", "button/fire_pressed.png", data->fireBtnPos);
 }
 
+// A resized window: the buttons keep their corners and the zones follow them.
+void HudLayer::onVisibleAreaChanged() {
+    if (levelNum == 0 || !leftBtn.normal) return;
+    DataStub* data = DataStub::getInstance();
+    data->rightBtnPos = HudControls::rightButtonPosition();
+    data->jumpBtnPos = HudControls::jumpButtonPosition();
+    data->fireBtnPos = HudControls::fireButtonPosition();
+    rightBtn.moveTo(data->rightBtnPos);
+    leftBtn.moveTo(HudControls::leftButtonPosition());
+    jumpBtn.moveTo(data->jumpBtnPos);
+    fireBtn.moveTo(data->fireBtnPos);
+    computeZones();
+}
+
 void HudLayer::computeZones() {
     controls.splitX = HudControls::splitBetween(leftBtn.normal->getPositionX(), rightBtn.normal->getPositionX());
     // Without a pause picture the rectangle is empty and nothing lies on it.
@@ -194,6 +208,11 @@ void HudLayer::addListeners() {
 }
 
 // --- control actions ---------------------------------------------------------
+
+void HudLayer::Button::moveTo(Vec2f position) const {
+    if (normal) normal->setPosition(position);
+    if (pressed) pressed->setPosition(position);
+}
 
 void HudLayer::Button::show(bool down) const {
     if (normal) normal->setVisible(!down);

@@ -36,6 +36,7 @@ public:
     static void setPauseLayerFactory(PauseLayerFactory factory);
 
     bool init() override;
+    void onVisibleAreaChanged() override;
 
     // Once per frame while the level runs: clock, counters, hearts, held jump.
     void step();
@@ -81,6 +82,7 @@ private:
         engine::Sprite* normal = nullptr;
         engine::Sprite* pressed = nullptr;
         void show(bool down) const;
+        void moveTo(engine::Vec2f position) const;
     };
 
     void buildCorners();

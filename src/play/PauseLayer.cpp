@@ -32,7 +32,7 @@ bool PauseLayer::init() {
     DataStub* data = DataStub::getInstance();
     RefPtr<Node> node = data->cssCreateNode(kLayoutFile);
     if (!node) return false;
-    node->setPosition(VisibleRect::center());
+    node->pinToVisibleArea(Vec2f(0.5f, 0.5f));
     addChild(node.get());
     Node* audioNode = part(node.get(), "audioNode");
 

@@ -74,7 +74,7 @@ bool ReviveLayer::init() {
         }
     }
 
-    node->setPosition(VisibleRect::center());
+    node->pinToVisibleArea(Vec2f(0.5f, 0.5f));
     if (auto ring = ui::FocusRing::attach(this, ui::FocusRing::buttonsIn(node.get()))) {
         Node* closeBtn = node->getChildByName("closeBtn");
         ring->setFocus(videoMiddleBtn && videoMiddleBtn->isVisible() ? videoMiddleBtn : closeBtn);

@@ -56,7 +56,7 @@ bool TipLayer::setContent(const std::string& content, std::function<void()> onYe
     RefPtr<Node> root = data->cssCreateNode(kLayoutFile);
     if (!root) return false;
     rateNode = root.get();
-    rateNode->setPosition(VisibleRect::center());
+    rateNode->pinToVisibleArea(Vec2f(0.5f, 0.5f));
     addChild(rateNode);
     data->logScreen("TipLayer");
 

@@ -141,6 +141,49 @@ TEST_F(DirectorTest, VisibleAreaUnderTheNoBorderPolicy) {
     }
 }
 
+// Frames beyond the allowed shapes keep the game in the middle between black
+// bars: the visible area is that of the largest allowed frame inside, pixels
+// map into it, and pinned nodes follow a change at once.
+TEST_F(DirectorTest, FramesBeyondTheAspectLimitsGetBarsAndPinsFollow) {
+    struct Case {
+        float frameW, frameH;
+        RectF viewport;
+    };
+    const Case cases[] = {
+        {640, 960, {0, 240, 640, 480}},      // portrait: bars above and below
+        {1600, 500, {355, 0, 888.8889f, 500}},   // very wide: bars left and right
+        {1024, 768, {0, 0, 1024, 768}},      // 4:3 exactly: no bars
+        {1136, 640, {0, 0, 1136, 640}},
+    };
+    director()->setFrameAspectLimits(4.0f / 3.0f, 16.0f / 9.0f);
+    director()->setDesignResolutionSize(1136, 720, ResolutionPolicy::NoBorder);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.frameW << "x" << c.frameH);
+        director()->setFrameSize({c.frameW, c.frameH});
+        const RectF v = director()->getViewport();
+        EXPECT_FLOAT_EQ(v.origin.x, c.viewport.origin.x);
+        EXPECT_FLOAT_EQ(v.origin.y, c.viewport.origin.y);
+        EXPECT_NEAR(v.size.width, c.viewport.size.width, 1e-3f);
+        EXPECT_NEAR(v.size.height, c.viewport.size.height, 1e-3f);
+        AffineTransform px = director()->getWorldToPixelTransform();
+        Vec2f tl = px.apply(VisibleRect::leftTop());
+        EXPECT_NEAR(tl.x, v.origin.x, 1e-2f);
+        EXPECT_NEAR(tl.y, v.origin.y, 1e-2f);
+    }
+
+    RefPtr<Scene> scene = Scene::create();
+    director()->runWithScene(scene.get());
+    RefPtr<Node> corner = Node::create();
+    scene->addChild(corner.get());
+    director()->setFrameSize({1136, 640});
+    corner->pinToVisibleArea(Vec2f(1, 1), Vec2f(-10, -20));
+    EXPECT_EQ(corner->getPosition(), VisibleRect::rightTop() + Vec2f(-10, -20));
+    director()->setFrameSize({960, 720});
+    director()->relayoutForVisibleArea();
+    EXPECT_EQ(corner->getPosition(), VisibleRect::rightTop() + Vec2f(-10, -20));
+    EXPECT_NEAR(VisibleRect::rightTop().x, 1136 - 88, 1e-3f);
+}
+
 TEST_F(DirectorTest, WithoutADesignResolutionTheVisibleSizeIsTheFrame) {
     director()->setFrameSize({800, 480});
     EXPECT_EQ(director()->getVisibleSize(), SizeF(800, 480));

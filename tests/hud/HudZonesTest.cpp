@@ -127,6 +127,22 @@ TEST_F(HudTest, ATouchPressesTheZoneItBeginsInAndReleasesItWhereItEnds) {
     }
 }
 
+// A resized window moves the corners, the buttons and their zones at once.
+TEST_F(HudTest, AResizedWindowMovesTheButtonsAndTheirZones) {
+    setScreen({1136, 640});
+    HudLayer* layer = buildHud();
+    ASSERT_NE(layer, nullptr);
+    setScreen({960, 640});   // the visible area is now x 88 .. 1048
+    Director::getInstance()->relayoutForVisibleArea();
+    EXPECT_EQ(data->jumpBtnPos, Vec2f(1048 - 140, 110));
+    EXPECT_EQ(data->rightBtnPos, Vec2f(88 + 310, 90));
+    EXPECT_EQ(layer->getControls().splitX, int((88 + 110 + 88 + 310) * 0.5f));
+    // A thumb on the new left button presses left.
+    dispatcher()->handleTouchBegan(1, Vec2f(88 + 110, 90));
+    EXPECT_TRUE(data->leftHeld);
+    dispatcher()->handleTouchEnded(1, Vec2f(88 + 110, 90));
+}
+
 TEST_F(HudTest, HalfWidthIsReadAgainAtEveryTouch) {
     buildHud();   // built on 1136 x 640: splitX 210, W2 568
     setScreen({960, 640});   // the visible right edge moves to 1048: W2 524
