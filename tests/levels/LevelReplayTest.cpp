@@ -44,6 +44,15 @@ std::vector<int> shippedLevels() {
     return levels;
 }
 
+fs::path gemRunOf(int level) { return sourceDir() / "content" / "replays" / (std::to_string(level) + "-gems.txt"); }
+
+std::vector<int> levelsWithGemRuns() {
+    std::vector<int> out;
+    for (int level : shippedLevels())
+        if (fs::exists(gemRunOf(level))) out.push_back(level);
+    return out;
+}
+
 std::vector<int> levelsWithReplays() {
     std::vector<int> out;
     for (int level : shippedLevels())
@@ -98,6 +107,7 @@ struct Verdict {
     long resultFrame = 0;   // the result overlay (or the ending) at or after the win
     long diedFrame = 0;     // the hero dying
     bool ending = false;    // what came up after the win was the ending
+    int gems = 0;           // the most gems found at once
     long frames = 0;
     std::string badLine;
 };
@@ -116,6 +126,11 @@ Verdict judge(const std::vector<std::string>& lines, int level) {
         ++v.frames;
         const long frame = f["frame"].GetInt64();
         if (f.HasMember("hero") && f["hero"]["dying"].GetBool() && !v.diedFrame) v.diedFrame = frame;
+        if (f.HasMember("gems") && f["gems"].IsArray()) {
+            int found = 0;
+            for (const auto& g : f["gems"].GetArray()) found += g.IsBool() && g.GetBool();
+            v.gems = std::max(v.gems, found);
+        }
         for (const auto& e : f["events"].GetArray()) {
             const std::string note = e.GetString();
             if (note == "sound:Player Dies" && !v.diedFrame) v.diedFrame = frame;
@@ -146,41 +161,59 @@ protected:
         if (!dir_.empty()) fs::remove_all(dir_);
     }
 
+    // Plays a script of the level on a new store (level 1 with its tutorial)
+    // and judges its trace: won, its result shown, no death.
+    Verdict replay(const fs::path& script) {
+        const int level = GetParam();
+        EXPECT_TRUE(fs::exists(res_ / "levels" / (std::to_string(level) + ".pvr.ccz")))
+            << "level " << level << " is not packed into " << res_;
+        const fs::path trace = dir_ / "trace.jsonl", err = dir_ / "stderr.txt";
+        const long frames = framesOf(readFile(script));
+        // The program starts levels up to the last one; a test level past it is
+        // played in the last one's place, from a folder in front of the content.
+        const int playAs = std::min(level, kLastLevel);
+        std::string searchPath;
+        if (playAs != level) {
+            const fs::path standIn = dir_ / "stand-in";
+            fs::create_directories(standIn / "levels");
+            fs::copy_file(res_ / "levels" / (std::to_string(level) + ".pvr.ccz"),
+                          standIn / "levels" / (std::to_string(playAs) + ".pvr.ccz"),
+                          fs::copy_options::overwrite_existing);
+            searchPath = " --search-path " + quoted(standIn.string());
+        }
+        const std::string cmd =
+            replayCommand(binary_, res_, dir_ / "data", searchPath, playAs, script, trace, frames, "", err);
+        const int status = std::system(cmd.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd << "\n" << readFile(err);
+        const Verdict v = judge(linesOf(readFile(trace)), playAs);
+        EXPECT_TRUE(v.badLine.empty()) << "not a trace line: " << v.badLine;
+        EXPECT_EQ(v.frames, frames) << "the run stopped early";
+        EXPECT_EQ(v.diedFrame, 0) << "the hero died at frame " << v.diedFrame << " of " << script;
+        EXPECT_NE(v.wonFrame, 0) << script << " does not win level " << level << " in " << frames << " frames";
+        EXPECT_NE(v.resultFrame, 0) << "won at frame " << v.wonFrame << " but no result came up by frame " << frames;
+        return v;
+    }
+
     fs::path binary_, res_, dir_;
 };
 
 TEST_P(LevelReplayTest, WinsTheLevelWithoutADeath) {
-    const int level = GetParam();
-    ASSERT_TRUE(fs::exists(res_ / "levels" / (std::to_string(level) + ".pvr.ccz")))
-        << "level " << level << " is not packed into " << res_;
-    const fs::path script = replayOf(level), trace = dir_ / "trace.jsonl", err = dir_ / "stderr.txt";
-    const long frames = framesOf(readFile(script));
-    // The program starts levels up to the last one; a test level past it is
-    // played in the last one's place, from a folder in front of the content.
-    const int playAs = std::min(level, kLastLevel);
-    std::string searchPath;
-    if (playAs != level) {
-        const fs::path standIn = dir_ / "stand-in";
-        fs::create_directories(standIn / "levels");
-        fs::copy_file(res_ / "levels" / (std::to_string(level) + ".pvr.ccz"),
-                      standIn / "levels" / (std::to_string(playAs) + ".pvr.ccz"));
-        searchPath = " --search-path " + quoted(standIn.string());
-    }
-    // A new store each time: the level plays as on a first run (level 1 with its tutorial).
-    const std::string cmd =
-        replayCommand(binary_, res_, dir_ / "data", searchPath, playAs, script, trace, frames, "", err);
-    const int status = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd << "\n" << readFile(err);
-
-    const Verdict v = judge(linesOf(readFile(trace)), playAs);
-    ASSERT_TRUE(v.badLine.empty()) << "not a trace line: " << v.badLine;
-    EXPECT_EQ(v.frames, frames) << "the run stopped early";
-    EXPECT_EQ(v.diedFrame, 0) << "the hero died at frame " << v.diedFrame << " of " << script;
-    ASSERT_NE(v.wonFrame, 0) << script << " does not win level " << level << " in " << frames << " frames";
-    EXPECT_NE(v.resultFrame, 0) << "won at frame " << v.wonFrame << " but no result came up by frame " << frames;
+    const Verdict v = replay(replayOf(GetParam()));
     // The last level's win is the end of the game: the ending, not a result.
-    if (level == kLastLevel) EXPECT_TRUE(v.ending) << "winning level " << kLastLevel << " does not lead to the ending";
+    if (GetParam() == kLastLevel) EXPECT_TRUE(v.ending) << "winning level " << kLastLevel << " does not lead to the ending";
 }
+
+// A level's second run, where there is one, takes all three gems on the way.
+class GemRunTest : public LevelReplayTest {};
+
+TEST_P(GemRunTest, WinsTheLevelWithAllThreeGems) {
+    const Verdict v = replay(gemRunOf(GetParam()));
+    EXPECT_EQ(v.gems, 3) << gemRunOf(GetParam()) << " takes " << v.gems << " gems";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, GemRunTest, ::testing::ValuesIn(levelsWithGemRuns()),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(GemRunTest);
 
 // The title plays level 0 behind it with nobody at the controls: for a
 // whole minute its hero stands there and nothing it holds kills him.
