@@ -37,7 +37,9 @@ OffscreenRenderDevice::~OffscreenRenderDevice() {
 }
 
 void OffscreenRenderDevice::endFrame() {
-    if (sdlRenderer()) SDL_RenderFlush(sdlRenderer());
+    if (!sdlRenderer()) return;
+    settleClear();
+    SDL_RenderFlush(sdlRenderer());
 }
 
 bool OffscreenRenderDevice::readPixels(std::vector<uint8_t>& rgba, int& width, int& height) {

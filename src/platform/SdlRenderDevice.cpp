@@ -150,8 +150,51 @@ void SdlRenderDevice::destroyTexture(uintptr_t handle) {
 
 void SdlRenderDevice::beginFrame(engine::Color4B clear) {
     if (!renderer_) return;
-    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
-    SDL_RenderClear(renderer_);
+    // The clear waits for the first drawing: an opaque background that covers
+    // the frame leaves nothing of it to see.
+    clearPending_ = true;
+    clearColor_ = clear;
+    coveredFirst_.clear();
+}
+
+void SdlRenderDevice::coverOpaque(const SDL_Rect& r) {
+    if (!clearPending_) return;
+    if (coveredFirst_.size() >= kMaxCovers) settleClear();
+    else coveredFirst_.push_back(r);
+}
+
+void SdlRenderDevice::settleClear() {
+    if (!clearPending_) return;
+    clearPending_ = false;
+    const engine::Color4B c = clearColor_;
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    if (coveredFirst_.empty()) {
+        SDL_RenderClear(renderer_);
+        return;
+    }
+    // The frame cut into cells along the edges of the opaque pictures drawn
+    // first; the cells none of them covers get the clear colour.
+    const int w = pixelWidth(), h = pixelHeight();
+    std::vector<int> xs{0, w}, ys{0, h};
+    for (const SDL_Rect& r : coveredFirst_) {
+        xs.insert(xs.end(), {std::clamp(r.x, 0, w), std::clamp(r.x + r.w, 0, w)});
+        ys.insert(ys.end(), {std::clamp(r.y, 0, h), std::clamp(r.y + r.h, 0, h)});
+    }
+    for (auto* v : {&xs, &ys}) {
+        std::sort(v->begin(), v->end());
+        v->erase(std::unique(v->begin(), v->end()), v->end());
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    for (size_t j = 0; j + 1 < ys.size(); ++j)
+        for (size_t i = 0; i + 1 < xs.size(); ++i) {
+            const SDL_Point centre{(xs[i] + xs[i + 1]) / 2, (ys[j] + ys[j + 1]) / 2};
+            bool covered = false;
+            for (const SDL_Rect& r : coveredFirst_) covered = covered || SDL_PointInRect(&centre, &r);
+            if (covered) continue;
+            const SDL_Rect cell{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
+            SDL_RenderFillRect(renderer_, &cell);
+        }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderDevice::setTextureBlend(SDL_Texture* texture, TextureInfo& info, bool blend) {
@@ -163,12 +206,14 @@ void SdlRenderDevice::setTextureBlend(SDL_Texture* texture, TextureInfo& info, b
 
 void SdlRenderDevice::flush(SDL_Texture* texture, bool blend) {
     if (vertices_.empty()) return;
+    settleClear();
     if (!texture) SDL_SetRenderDrawBlendMode(renderer_, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_RenderGeometry(renderer_, texture, vertices_.data(), int(vertices_.size()), nullptr, 0);
     vertices_.clear();
 }
 
 void SdlRenderDevice::flushForDirect(SDL_Texture* texture, bool blend) {
+    settleClear();
     if (texture) {
         auto it = textures_.find(texture);
         if (it != textures_.end()) setTextureBlend(texture, it->second, blend);
@@ -247,9 +292,10 @@ void SdlRenderDevice::drawTriangles(uintptr_t texture, const engine::DeviceVerte
                 }
                 if (!t && opaque) {
                     flush(nullptr, false);
+                    SDL_Rect rect{int(r.x0), int(r.y0), int(r.x1 - r.x0), int(r.y1 - r.y0)};
+                    coverOpaque(rect);
                     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
                     SDL_SetRenderDrawColor(renderer_, p->color.r, p->color.g, p->color.b, 255);
-                    SDL_Rect rect{int(r.x0), int(r.y0), int(r.x1 - r.x0), int(r.y1 - r.y0)};
                     SDL_RenderFillRect(renderer_, &rect);
                     continue;
                 }
@@ -272,6 +318,7 @@ void SdlRenderDevice::drawTriangles(uintptr_t texture, const engine::DeviceVerte
                     setTextureBlend(t, *info, true);
                     flush(t, true);
                     setTextureBlend(t, *info, false);
+                    coverOpaque(dst);
                     SDL_RenderCopy(renderer_, t, &src, &dst);
                     continue;
                 }
@@ -303,6 +350,7 @@ void SdlRenderDevice::drawTriangles(uintptr_t texture, const engine::DeviceVerte
 
 void SdlRenderDevice::endFrame() {
     if (!renderer_) return;
+    settleClear();
     if (captureNext_) {
         captureNext_ = false;
         if (!readTarget(captured_, capturedW_, capturedH_)) captured_.clear();

@@ -51,6 +51,9 @@ protected:
     // draws slowly (turned pictures, translucent fills) is drawn into it
     // directly. Textures made after this can be read, for their texels.
     void setDirectTarget(const PixelRows& target) { direct_ = target; }
+    // The frame's clear, if it is still owed: only where the opaque pictures
+    // drawn first do not cover the frame. Before anything else is drawn.
+    void settleClear();
 
 private:
     struct TextureInfo {
@@ -68,6 +71,8 @@ private:
     // Everything SDL was given so far goes onto the target, before direct drawing.
     void flushForDirect(SDL_Texture* texture, bool blend);
     bool hasDirectTarget() const { return direct_.pixels != nullptr; }
+    // An opaque rectangle about to be drawn while the clear is owed.
+    void coverOpaque(const SDL_Rect& r);
 
     SDL_Renderer* renderer_ = nullptr;
     bool software_ = false;   // a software renderer: upright rectangles get its fast paths
@@ -77,6 +82,10 @@ private:
     int capturedW_ = 0, capturedH_ = 0;
     bool captureNext_ = false;
     PixelRows direct_;
+    static constexpr size_t kMaxCovers = 8;
+    bool clearPending_ = false;
+    engine::Color4B clearColor_;
+    std::vector<SDL_Rect> coveredFirst_;
 };
 
 }  // namespace platform

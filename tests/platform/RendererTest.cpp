@@ -104,6 +104,40 @@ TEST(Renderer, HandsTexturesBackWhenItGoesFirst) {
     tex.reset();   // must not reach the device that is gone
 }
 
+// The clear waits for the frame's first drawing and is dropped where opaque
+// pictures cover the frame; nothing of an earlier frame may show through.
+TEST(Renderer, TheClearGoesOnlyWhereNoOpaquePictureCoversTheFrame) {
+    OffscreenFrame f(256, 160);
+    auto rect = [&](engine::Texture2D* t, Color4B c, float x0, float y0, float x1, float y1) {
+        const Vec2f corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+        const Vec2f uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        f.renderer.drawQuad(t, corners, uvs, c);
+    };
+    const Color4B red{255, 0, 0, 255}, shade{0, 0, 0, 128};
+    auto half = solidTexture({0, 200, 0, 255}, 128, 160);
+    // A red frame, then one whose left half is an opaque picture under a shade.
+    f.begin();
+    rect(nullptr, red, 0, 0, 256, 160);
+    f.end();
+    EXPECT_EQ(f.at(200, 80), red);
+    f.begin();
+    rect(half.get(), {255, 255, 255, 255}, 0, 0, 128, 160);
+    rect(nullptr, shade, 0, 0, 256, 160);
+    f.end();
+    const Color4B shadedClear{6, 17, 28, 255}, shadedGreen{0, 100, 0, 255};
+    for (auto [x, y] : {std::pair{0, 0}, {127, 159}, {64, 80}}) EXPECT_TRUE(near(f.at(x, y), shadedGreen, 1)) << x << "," << y;
+    for (auto [x, y] : {std::pair{128, 0}, {255, 159}, {200, 80}}) EXPECT_TRUE(near(f.at(x, y), shadedClear, 1)) << x << "," << y;
+    // Two opaque halves side by side cover it all; a frame with nothing drawn is all clear.
+    f.begin();
+    rect(half.get(), {255, 255, 255, 255}, 0, 0, 128, 160);
+    rect(half.get(), {255, 255, 255, 255}, 128, 0, 256, 160);
+    f.end();
+    EXPECT_EQ(f.at(200, 80), (Color4B{0, 200, 0, 255}));
+    f.begin();
+    f.end();
+    EXPECT_EQ(f.at(200, 80), OffscreenFrame::kClear);
+}
+
 TEST(Renderer, CutsHugeGeometryToTheFrame) {
     // A triangle with corners millions of pixels away still covers the frame exactly.
     OffscreenFrame f(32, 32);
