@@ -86,6 +86,10 @@ bool Application::start(engine::ApplicationDelegate& delegate) {
     input_ = std::make_unique<SdlInput>([] { return Director::getInstance()->getEventDispatcher(); },
                                         [](engine::Vec2f px) { return Director::getInstance()->convertPixelToWorld(px); });
     if (inputObserver_) input_->setObserver(inputObserver_);
+    if (window_ && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+        sdlControllers_ = true;
+        input_->openControllers();
+    }
     updateGeometry();
     started_ = true;
     if (!delegate_->didFinishLaunching()) {
@@ -186,7 +190,9 @@ void Application::updateGeometry() {
 void Application::stop() {
     if (!device_ && !window_ && !sdlVideo_) return;
     if (input_) input_->cancelAll();
-    input_.reset();
+    input_.reset();   // closes the controllers
+    if (sdlControllers_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    sdlControllers_ = false;
     // The renderer hands its textures back to the device, so it goes first.
     renderer_.reset();
     device_.reset();

@@ -104,6 +104,7 @@ private:
     std::unique_ptr<engine::Renderer> renderer_;
     std::unique_ptr<SdlInput> input_;
     bool sdlVideo_ = false;
+    bool sdlControllers_ = false;
     bool started_ = false;
     bool quit_ = false;
     bool failed_ = false;

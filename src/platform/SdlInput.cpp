@@ -9,8 +9,23 @@ namespace platform {
 using engine::KeyCode;
 using engine::Vec2f;
 
+namespace {
+
+// Held controller keys share heldKeys_ with the keyboard's scancodes, under
+// negative numbers: one slot per button, then four for the stick's directions.
+constexpr int kStickSlot = SDL_CONTROLLER_BUTTON_MAX;
+constexpr int kSlots = kStickSlot + 4;
+
+int controllerSource(int32_t instance, int slot) { return -1 - (int(instance & 0xffff) * kSlots + slot); }
+
+}  // namespace
+
 SdlInput::SdlInput(std::function<engine::EventDispatcher*()> dispatcher, PixelToWorld pixelToWorld)
     : dispatcher_(std::move(dispatcher)), pixelToWorld_(std::move(pixelToWorld)) {}
+
+SdlInput::~SdlInput() {
+    while (!controllers_.empty()) closeController(controllers_.begin()->first);
+}
 
 void SdlInput::setGeometry(int windowW, int windowH, int pixelW, int pixelH) {
     windowW_ = std::max(1, windowW);
@@ -39,6 +54,51 @@ int SdlInput::idForFinger(int64_t finger, bool create) {
     }
     fingers_[finger] = id;
     return id;
+}
+
+KeyCode SdlInput::keyCodeForButton(int sdlButton) {
+    switch (sdlButton) {
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return KeyCode::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return KeyCode::Right;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return KeyCode::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return KeyCode::Down;
+    case SDL_CONTROLLER_BUTTON_A: return KeyCode::Space;
+    case SDL_CONTROLLER_BUTTON_B:
+    case SDL_CONTROLLER_BUTTON_X: return KeyCode::Shift;
+    case SDL_CONTROLLER_BUTTON_START: return KeyCode::Pause;
+    case SDL_CONTROLLER_BUTTON_BACK: return KeyCode::Escape;
+    default: return KeyCode::None;
+    }
+}
+
+void SdlInput::openControllers() {
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) openController(i);
+}
+
+void SdlInput::openController(int deviceIndex) {
+    if (!SDL_IsGameController(deviceIndex)) return;
+    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+    if (controllers_.count(id)) return;
+    if (SDL_GameController* c = SDL_GameControllerOpen(deviceIndex)) controllers_[id] = c;
+}
+
+void SdlInput::closeController(int32_t instanceId) {
+    auto it = controllers_.find(instanceId);
+    if (it == controllers_.end()) return;
+    SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second));
+    controllers_.erase(it);
+}
+
+void SdlInput::holdKey(engine::EventDispatcher* d, int source, KeyCode k, bool down) {
+    auto it = heldKeys_.find(source);
+    if (down == (it != heldKeys_.end())) return;
+    if (down) {
+        heldKeys_[source] = k;
+    } else {
+        k = it->second;
+        heldKeys_.erase(it);
+    }
+    sendKey(d, k, down);
 }
 
 KeyCode SdlInput::keyCodeFor(int32_t sdlKey, uint16_t modifiers) {
@@ -138,6 +198,40 @@ bool SdlInput::handleEvent(const SDL_Event& e) {
         if (k == KeyCode::None || heldKeys_.count(e.key.keysym.scancode)) return false;
         heldKeys_[e.key.keysym.scancode] = k;
         sendKey(d, k, true);
+        return true;
+    }
+    case SDL_CONTROLLERDEVICEADDED:
+        openController(e.cdevice.which);
+        return true;
+    case SDL_CONTROLLERDEVICEREMOVED: {
+        // What the pad held is let go with it.
+        for (int slot = 0; slot < kSlots; ++slot) holdKey(d, controllerSource(e.cdevice.which, slot), KeyCode::None, false);
+        closeController(e.cdevice.which);
+        return true;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+        const KeyCode k = keyCodeForButton(e.cbutton.button);
+        if (k == KeyCode::None) return false;
+        holdKey(d, controllerSource(e.cbutton.which, e.cbutton.button), k, e.type == SDL_CONTROLLERBUTTONDOWN);
+        return true;
+    }
+    case SDL_CONTROLLERAXISMOTION: {
+        // The left stick is a d-pad: past half way a direction is held, back
+        // under a third it is let go, so a stick resting near the edge does not chatter.
+        const bool horizontal = e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX;
+        if (!horizontal && e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY) return false;
+        const int slot = kStickSlot + (horizontal ? 0 : 2);
+        const int v = e.caxis.value;
+        const KeyCode negative = horizontal ? KeyCode::Left : KeyCode::Up;   // SDL's y grows downward
+        const KeyCode positive = horizontal ? KeyCode::Right : KeyCode::Down;
+        const int press = 16384, letGo = 10923;
+        const int negativeSource = controllerSource(e.caxis.which, slot);
+        const int positiveSource = controllerSource(e.caxis.which, slot + 1);
+        if (v > -letGo) holdKey(d, negativeSource, negative, false);
+        if (v < letGo) holdKey(d, positiveSource, positive, false);
+        if (v < -press) holdKey(d, negativeSource, negative, true);
+        if (v > press) holdKey(d, positiveSource, positive, true);
         return true;
     }
     case SDL_KEYUP: {

@@ -1,6 +1,9 @@
 // Turns SDL input events into the engine's touches and keys: the mouse is
 // touch 0, each finger on a touch screen gets the smallest free id from 1;
-// locations go through the director's pixel -> world mapping.
+// locations go through the director's pixel -> world mapping. Game
+// controllers (plugged in at any time) arrive as the keys they stand for:
+// d-pad and left stick the arrows, A Space (jump, or press on menus), B and
+// X Shift (fire), Start Pause, Back Escape.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +36,9 @@ public:
     using PixelToWorld = std::function<engine::Vec2f(engine::Vec2f)>;
     // dispatcher and pixelToWorld are asked at each event, so a reset director is followed.
     SdlInput(std::function<engine::EventDispatcher*()> dispatcher, PixelToWorld pixelToWorld);
+    ~SdlInput();
+    SdlInput(const SdlInput&) = delete;
+    SdlInput& operator=(const SdlInput&) = delete;
 
     // Window size (what mouse events use) and frame size in pixels (what the
     // director maps); they differ on high-density screens.
@@ -46,6 +52,12 @@ public:
     // SDL key code plus modifier state -> engine key; None for keys the game has no use for.
     static engine::KeyCode keyCodeFor(int32_t sdlKey, uint16_t modifiers);
 
+    // Game controllers: the ones already plugged in are opened here, later
+    // ones when SDL reports them. Needs SDL's game-controller system.
+    void openControllers();
+    int openControllerCount() const { return int(controllers_.size()); }
+    static engine::KeyCode keyCodeForButton(int sdlButton);
+
     int activeTouches() const { return int(fingers_.size()) + (mouseDown_ ? 1 : 0); }
 
     // Hears every key and touch just before it is handed on (recording a run).
@@ -58,6 +70,10 @@ private:
     engine::Vec2f windowToWorld(float x, float y) const;
     engine::Vec2f fingerToWorld(float nx, float ny) const;
     int idForFinger(int64_t finger, bool create);
+    void openController(int deviceIndex);
+    void closeController(int32_t instanceId);
+    // A key held by a controller's button or stick direction; source tells them apart.
+    void holdKey(engine::EventDispatcher* d, int source, engine::KeyCode k, bool down);
 
     std::function<engine::EventDispatcher*()> dispatcher_;
     PixelToWorld pixelToWorld_;
@@ -66,7 +82,8 @@ private:
     engine::Vec2f mouseWorld_;
     std::map<int64_t, int> fingers_;          // SDL finger id -> touch id
     std::map<int, engine::Vec2f> fingerWorld_; // last location per touch id
-    std::map<int, engine::KeyCode> heldKeys_;  // SDL scancode -> key sent on press
+    std::map<int, engine::KeyCode> heldKeys_;  // SDL scancode (or a controller source, below 0) -> key sent on press
+    std::map<int32_t, void*> controllers_;     // instance id -> SDL_GameController
     std::function<void(const InputRecord&)> observer_;
 };
 

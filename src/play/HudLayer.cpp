@@ -429,6 +429,26 @@ void HudLayer::step() {
     refreshCounters();
     refreshHearts();
     holdJump();
+    showTouchControlsForInput();
+}
+
+// The on-screen buttons are for thumbs: they fade out once the player uses
+// keys or a gamepad and come back at the next touch. Their zones work throughout.
+void HudLayer::showTouchControlsForInput() {
+    const auto kind = Director::getInstance()->getEventDispatcher()->getLastInputKind();
+    const bool wanted = kind != EventDispatcher::InputKind::Keys;
+    if (wanted == touchControlsShown) return;
+    touchControlsShown = wanted;
+    const int kFadeTag = 0x4655;
+    for (const Button* b : {&leftBtn, &rightBtn, &jumpBtn, &fireBtn}) {
+        for (Sprite* s : {b->normal, b->pressed}) {
+            if (!s) continue;
+            s->stopActionByTag(kFadeTag);
+            RefPtr<FadeTo> fade = FadeTo::create(wanted ? 0.15f : 0.5f, wanted ? 255 : 0);
+            fade->setTag(kFadeTag);
+            s->runAction(fade.get());
+        }
+    }
 }
 
 void HudLayer::tickClock() {

@@ -107,9 +107,11 @@ private:
     void refreshCounters();
     void refreshHearts();
     void holdJump();
+    void showTouchControlsForInput();
 
     engine::Node* topLeftNode = nullptr;
     engine::Node* topRightNode = nullptr;
     Button leftBtn, rightBtn, jumpBtn, fireBtn;
     HudControls controls;
+    bool touchControlsShown = true;
 };

@@ -107,3 +107,28 @@ TEST_F(HudTest, ARefusedJumpKeyStillAdvancesTheTutorial) {
 
 }  // namespace
 }  // namespace hudtest
+
+namespace hudtest {
+namespace {
+
+// The on-screen buttons fade once keys are used and come back at the next
+// touch; a touch on a faded button still works.
+TEST_F(HudTest, TouchButtonsFadeAfterKeysAndReturnAtTheNextTouch) {
+    buildHud();
+    Sprite* left = pictureOf("button/left.png");
+    ASSERT_NE(left, nullptr);
+    runFrames(5);
+    EXPECT_EQ(left->getOpacity(), 255);
+    dispatcher()->handleKeyPressed(KeyCode::Right);
+    dispatcher()->handleKeyReleased(KeyCode::Right);
+    runFrames(40);
+    EXPECT_EQ(left->getOpacity(), 0);
+    dispatcher()->handleTouchBegan(1, HudControls::leftButtonPosition());
+    EXPECT_TRUE(data->leftHeld) << "the zone works while the picture is faded";
+    dispatcher()->handleTouchEnded(1, HudControls::leftButtonPosition());
+    runFrames(15);
+    EXPECT_EQ(left->getOpacity(), 255);
+}
+
+}  // namespace
+}  // namespace hudtest

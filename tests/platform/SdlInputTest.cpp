@@ -189,3 +189,77 @@ TEST_F(InputLog, CancelAllEndsTouchesAndReleasesKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+// A controller plugged in through SDL's virtual joystick: its buttons and
+// stick arrive as keys, held ones are let go when it is pulled out.
+class GamepadInput : public InputLog {
+protected:
+    void SetUp() override {
+        InputLog::SetUp();
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) GTEST_SKIP() << SDL_GetError();
+        deviceIndex = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                SDL_CONTROLLER_BUTTON_MAX, 0);
+        if (deviceIndex < 0) GTEST_SKIP() << "no virtual joystick: " << SDL_GetError();
+        joystick = SDL_JoystickOpen(deviceIndex);
+        ASSERT_NE(joystick, nullptr);
+    }
+    void TearDown() override {
+        if (joystick) SDL_JoystickClose(joystick);
+        if (deviceIndex >= 0) SDL_JoystickDetachVirtual(deviceIndex);
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        InputLog::TearDown();
+    }
+    // SDL's own events for what the virtual pad did, handed to input.
+    void pump(platform::SdlInput& input) {
+        SDL_GameControllerUpdate();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) input.handleEvent(e);
+    }
+    int deviceIndex = -1;
+    SDL_Joystick* joystick = nullptr;
+};
+
+TEST_F(GamepadInput, ButtonsAndTheStickArriveAsKeys) {
+    platform::SdlInput input = makeInput();
+    pump(input);   // the "added" event opens the pad
+    input.openControllers();
+    ASSERT_EQ(input.openControllerCount(), 1);
+    struct Press {
+        SDL_GameControllerButton button;
+        const char* key;
+    };
+    for (const Press& p : {Press{SDL_CONTROLLER_BUTTON_A, "space"}, Press{SDL_CONTROLLER_BUTTON_X, "shift"},
+                           Press{SDL_CONTROLLER_BUTTON_START, "pause"}, Press{SDL_CONTROLLER_BUTTON_BACK, "escape"},
+                           Press{SDL_CONTROLLER_BUTTON_DPAD_UP, "up"}}) {
+        log.clear();
+        SDL_JoystickSetVirtualButton(joystick, p.button, 1);
+        pump(input);
+        SDL_JoystickSetVirtualButton(joystick, p.button, 0);
+        pump(input);
+        EXPECT_EQ(log, (std::vector<std::string>{std::string("press ") + p.key, std::string("release ") + p.key}));
+    }
+    // The stick: past half way is held, a small wobble back does not let go.
+    log.clear();
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, 30000);
+    pump(input);
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, 14000);
+    pump(input);
+    EXPECT_EQ(log, (std::vector<std::string>{"press right"}));
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, -30000);
+    pump(input);
+    EXPECT_EQ(log, (std::vector<std::string>{"press right", "release right", "press left"}));
+    // Pulled out while left is held: left is let go.
+    log.clear();
+    SDL_JoystickClose(joystick);
+    joystick = nullptr;
+    SDL_JoystickDetachVirtual(deviceIndex);
+    deviceIndex = -1;
+    pump(input);
+    EXPECT_EQ(log, (std::vector<std::string>{"release left"}));
+    EXPECT_EQ(input.openControllerCount(), 0);
+}
+
+}  // namespace
