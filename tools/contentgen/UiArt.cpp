@@ -369,4 +369,18 @@ std::map<std::string, Canvas> cssPictures(const Canvas& heroHead) {
     return p;
 }
 
+Canvas appIcon(const Canvas& heroHead) {
+    const int size = 256;
+    Canvas c(size, size);
+    const Shape badge = rect(8, 8, 240, 240, 56);
+    c.fill(grow(badge, 4), kInk);
+    c.fill(badge, vertical(8, hex(0x7FD3F7), 248, hex(0x3FA34D)));
+    if (heroHead.empty()) return c;
+    // The head as large as fits, a little above the middle.
+    const float scale = std::min(200.0f / float(heroHead.width()), 200.0f / float(heroHead.height()));
+    const float w = float(heroHead.width()) * scale, h = float(heroHead.height()) * scale;
+    c.drawScaled(heroHead, (float(size) - w) * 0.5f, (float(size) - h) * 0.5f - 6.0f, scale);
+    return c;
+}
+
 }  // namespace contentgen::art

@@ -177,6 +177,7 @@ int main(int argc, char** argv) {
     Canvas heroHead = hero ? hero->sheet().picture("hero/head.png") : Canvas();
     std::map<std::string, Canvas> css = art::cssPictures(heroHead);
     for (const auto& [path, pic] : css) out.writePng(path, pic);
+    out.writePng("icon.png", art::appIcon(heroHead));   // the window's and the desktop's icon
     std::vector<Layout> layouts = allLayouts();
     for (const Layout& l : layouts) out.writeText(l.file, toJson(l));
     std::map<std::string, Canvas> layoutPictures = css;
