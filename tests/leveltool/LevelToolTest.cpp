@@ -187,6 +187,19 @@ TEST_F(LevelToolTest, ALevelWithoutItsRecordedRunIsReported) {
     EXPECT_NE(out.find("levelbot --level 7"), std::string::npos) << out;
 }
 
+// With --play the recorded run is played on the source as it stands: one
+// that does not reach the goal is named, with what to do about it.
+TEST_F(LevelToolTest, PlayingARunThatDoesNotWinIsAProblem) {
+    if (!fs::exists(fs::path(BROLT_BINARY_DIR) / "brolt")) GTEST_SKIP() << "the program is not built";
+    writeFile(draftPath(), Draft().text());
+    ASSERT_EQ(run("draft 7"), 0);
+    writeFile(root_ / "content" / "replays" / "7.txt", "# frames 30\n1 key down right\n");
+    std::string out;
+    EXPECT_EQ(run("check 7 --play", &out), 1);
+    EXPECT_NE(out.find("7.txt: does not win the level in its 30 frames (re-record it: levelbot --level 7)"),
+              std::string::npos) << out;
+}
+
 // The stored file reads back, by the game's own decoding, as the source with
 // the editor's tileset element the game expects; the idea stays in it.
 TEST_F(LevelToolTest, PackingGivesTheStoredFormTheGameReads) {

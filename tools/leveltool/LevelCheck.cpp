@@ -176,9 +176,11 @@ public:
         }
         if (numbered) {
             if (count[kSpGem] != 3) problem(-1, -1, "has " + std::to_string(count[kSpGem]) + " gems; it needs exactly three");
-            if (map_.width < LevelCheck::kShortest || map_.width > LevelCheck::kLongest)
-                problem(-1, -1, "is " + std::to_string(map_.width) + " columns long; levels are " +
-                                    std::to_string(LevelCheck::kShortest) + " to " + std::to_string(LevelCheck::kLongest));
+            const int shortest = tenth ? LevelCheck::kShortestArena : LevelCheck::kShortest;
+            if (map_.width < shortest || map_.width > LevelCheck::kLongest)
+                problem(-1, -1, "is " + std::to_string(map_.width) + " columns long; " +
+                                    (tenth ? "boss levels" : "levels") + " are " + std::to_string(shortest) + " to " +
+                                    std::to_string(LevelCheck::kLongest));
             if (map_.idea.empty())
                 problem(-1, -1, "has no \"idea\" map property (the draft's first line: \"Idea: ...\")");
         }

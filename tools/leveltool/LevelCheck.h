@@ -19,6 +19,7 @@ public:
     // keep only the rules of placement.
     static constexpr int kFirstLevel = 1, kLastLevel = 70;
     static constexpr int kShortest = 120, kLongest = 450;   // columns
+    static constexpr int kShortestArena = 80;                // a tenth level may be mostly its boss's arena
     static constexpr int kLowest = 13;                       // rows: the screen's height and a little
 
     // `replayDir` holds N.txt for every level but the demo.

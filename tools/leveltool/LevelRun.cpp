@@ -29,7 +29,7 @@ long framesOf(const std::string& script) {
 }  // namespace
 
 LevelRun LevelRun::play(const std::string& program, const std::string& resDir, int level, const std::string& script,
-                        const std::string& workDir) {
+                        const std::string& workDir, const std::string& storedLevel) {
     LevelRun run;
     std::error_code ec;
     fs::remove_all(workDir, ec);
@@ -41,11 +41,16 @@ LevelRun LevelRun::play(const std::string& program, const std::string& resDir, i
     run.frames = framesOf(script);
     const int playAs = std::min(level, kLastLevel);
     std::string searchPath;
-    if (playAs != level) {
+    // A folder in front of the content holds the level to play, under the
+    // number it is played as.
+    if (playAs != level || !storedLevel.empty()) {
         searchPath = (fs::path(workDir) / "stand-in").string();
         fs::create_directories(fs::path(searchPath) / "levels", ec);
-        fs::copy_file(fs::path(resDir) / "levels" / (std::to_string(level) + ".pvr.ccz"),
-                      fs::path(searchPath) / "levels" / (std::to_string(playAs) + ".pvr.ccz"), ec);
+        const fs::path file = fs::path(searchPath) / "levels" / (std::to_string(playAs) + ".pvr.ccz");
+        if (storedLevel.empty())
+            fs::copy_file(fs::path(resDir) / "levels" / (std::to_string(level) + ".pvr.ccz"), file, ec);
+        else
+            std::ofstream(file, std::ios::binary) << storedLevel;
     }
     std::vector<std::string> trace;
     const ReplayVerdict verdict = ReplayCheck::run(program, resDir, searchPath, playAs, script, run.frames, workDir, &trace);

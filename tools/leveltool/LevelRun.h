@@ -20,7 +20,9 @@ struct LevelRun {
 
     // Plays `script` as level `level` (a level past the last one in the last
     // one's place). `workDir` is a folder of its own, removed afterwards.
+    // `storedLevel`, when given, is the level file to play instead of the
+    // packed one in `resDir` (a source packed just now).
     static LevelRun play(const std::string& program, const std::string& resDir, int level, const std::string& script,
-                         const std::string& workDir);
+                         const std::string& workDir, const std::string& storedLevel = "");
     double seconds() const { return double(wonFrame) / 60.0; }
 };

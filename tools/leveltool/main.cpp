@@ -2,7 +2,8 @@
 //
 //   leveltool draft N... [--force]       content/levels/drafts/N.txt -> content/levels/N.tmx
 //   leveltool draft --from FILE [--to FILE|-]
-//   leveltool check [N...]               the rules every shipped level keeps; exit 1 on a problem
+//   leveltool check [N...] [--play]      the rules every shipped level keeps; exit 1 on a problem
+//                                        (--play: its recorded run, played on the source as it is now, wins)
 //   leveltool pack OUT_DIR [TMX...]      TMX sources -> OUT_DIR/N.pvr.ccz (what the build runs)
 //   leveltool picture N...               docs/levels/N.png: the map with the route of its recorded run
 //   leveltool docs                       every picture, and docs/levels.md
@@ -11,6 +12,8 @@
 // (--brolt PROGRAM, --res-dir DIR; --jobs N at a time; --cell PX per map cell).
 // Paths are those of the source tree (--root DIR to use another).
 // The guide for level designers is docs/levels-howto.md.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -25,6 +28,7 @@
 #include "LevelDocs.h"
 #include "LevelDraft.h"
 #include "LevelPack.h"
+#include "LevelRun.h"
 #include "LevelSource.h"
 
 namespace fs = std::filesystem;
@@ -38,6 +42,7 @@ struct Args {
     std::string from, to;
     LevelDocsConfig docs{BROLT_SOURCE_DIR, std::string(BROLT_BINARY_DIR) + "/brolt", std::string(BROLT_BINARY_DIR) + "/res"};
     bool force = false;
+    bool play = false;
 };
 
 int usage(const std::string& message) {
@@ -45,7 +50,7 @@ int usage(const std::string& message) {
     std::fprintf(stderr,
                  "usage: leveltool draft N... [--force]\n"
                  "       leveltool draft --from FILE [--to FILE|-]\n"
-                 "       leveltool check [N...]\n"
+                 "       leveltool check [N...] [--play]\n"
                  "       leveltool pack OUT_DIR [TMX...]\n"
                  "       leveltool picture N... | docs   [--brolt PROGRAM] [--res-dir DIR] [--jobs N] [--cell PX]\n"
                  "options: --root DIR (the source tree; default %s)\n",
@@ -143,6 +148,28 @@ int draft(const Args& a) {
     return failures ? 1 : 0;
 }
 
+// The level's recorded run, played by the program on the source as it
+// stands (packed afresh), wins without a death.
+int playsThrough(const Args& a, const LevelSource& level) {
+    const std::string n = std::to_string(level.level);
+    const fs::path script = fs::path(a.root) / "content" / "replays" / (n + ".txt");
+    std::string tmx, stored, error;
+    if (!fs::exists(script) || !readText(level.path, &tmx)) return 0;   // said already
+    if (!LevelPack::pack(tmx, &stored, &error)) {
+        std::printf("%s: %s\n", level.path.c_str(), error.c_str());
+        return 1;
+    }
+    const std::string work = (fs::temp_directory_path() / ("leveltool-play-" + std::to_string(getpid()) + "-" + n)).string();
+    const LevelRun run = LevelRun::play(a.docs.program, a.docs.resDir, level.level, script.string(), work, stored);
+    std::string verdict;
+    if (!run.ran) verdict = "cannot be played: " + run.error;
+    else if (run.diedFrame) verdict = "loses the hero at frame " + std::to_string(run.diedFrame);
+    else if (!run.wonFrame) verdict = "does not win the level in its " + std::to_string(run.frames) + " frames";
+    if (verdict.empty()) return 0;
+    std::printf("content/replays/%s.txt: %s (re-record it: levelbot --level %s)\n", n.c_str(), verdict.c_str(), n.c_str());
+    return 1;
+}
+
 int check(const Args& a) {
     std::vector<int> levels;
     if (!levelList(a, &levels)) return 2;
@@ -160,6 +187,7 @@ int check(const Args& a) {
             std::printf("%s\n", LevelCheck::describe(level, p).c_str());
             ++problems;
         }
+        if (a.play && n > 0) problems += playsThrough(a, level);
     }
     std::fprintf(stderr, "leveltool: %zu level%s checked, %d problem%s\n", levels.size(), levels.size() == 1 ? "" : "s",
                  problems, problems == 1 ? "" : "s");
@@ -210,6 +238,7 @@ int main(int argc, char** argv) {
             return true;
         };
         if (w == "--force") a.force = true;
+        else if (w == "--play") a.play = true;
         else if (w == "--root") { if (!value(&a.root)) return usage("--root needs a folder"); }
         else if (w == "--from") { if (!value(&a.from)) return usage("--from needs a file"); }
         else if (w == "--to") { if (!value(&a.to)) return usage("--to needs a file (or - for the output)"); }
