@@ -32,24 +32,28 @@ bool exists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
+// A file SQLite cannot read as a database, or one that fails its check: the
+// only failures that set a store aside. Anything else (a full disk, an I/O
+// error, a folder that refuses the write-ahead files) passes, and the file
+// with the player's progress stays where it is.
 bool isCorruption(int rc) {
     const int primary = rc & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
-// Failures that mean this file cannot serve as our store, as opposed to a
-// passing condition of the machine.
-bool isDamage(int rc) {
-    switch (rc & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_NOMEM:
-    case SQLITE_FULL:
-    case SQLITE_INTERRUPT:
-        return false;
-    default:
-        return true;
+// "file:" URI of a path, for the read-only opens.
+std::string fileUri(const std::string& path, const char* query) {
+    std::string uri = "file:";
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+            uri += hex;
+        } else {
+            uri += c;
+        }
     }
+    return uri + query;
 }
 
 int exec(sqlite3* db, const char* sql, std::string* error) {
@@ -109,8 +113,17 @@ bool UserDefault::open(const std::string& dbPath) {
     const int rc = openFile(path, &error);
     if (rc == SQLITE_OK) return true;
 
-    // A busy, full or out-of-memory moment says nothing about the file: keep it.
-    if (!exists(path) || !isDamage(rc)) {
+    // Something in the way where the store belongs cannot ever be opened.
+    struct stat st {};
+    const bool inTheWay = ::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+    if (!exists(path) || !(isCorruption(rc) || inTheWay)) {
+        if (exists(path) && openCopyInMemory(path)) {
+            std::fprintf(stderr,
+                         "UserDefault: cannot write the store '%s' (%s); playing on with the progress read from it, "
+                         "but this run's progress will not be saved\n",
+                         path.c_str(), error.c_str());
+            return false;
+        }
         std::fprintf(stderr, "UserDefault: cannot open the store '%s' (%s); this run's progress will not be saved\n",
                      path.c_str(), error.c_str());
         openInMemory();
@@ -174,7 +187,10 @@ int UserDefault::openFile(const std::string& path, std::string* error) {
     if (rc == SQLITE_OK && !kvTable.empty()) {
         sqlite3_stmt* probe = nullptr;
         rc = sqlite3_prepare_v2(db_, "SELECT key, is_bool, value FROM kv LIMIT 0", -1, &probe, nullptr);
-        if (rc != SQLITE_OK) *error = std::string("not a store of this game: ") + sqlite3_errmsg(db_);
+        if (rc != SQLITE_OK) {
+            *error = std::string("not a store of this game: ") + sqlite3_errmsg(db_);
+            rc = SQLITE_NOTADB;
+        }
         sqlite3_finalize(probe);
     }
     std::string mode;
@@ -201,6 +217,31 @@ bool UserDefault::openInMemory() {
     }
     path_.clear();
     return true;
+}
+
+bool UserDefault::openCopyInMemory(const std::string& path) {
+    // Read-only first; immutable when not even the read-only files can be made
+    // (it reads the main file alone, without what a write-ahead log may hold).
+    for (const char* query : {"?mode=ro", "?mode=ro&immutable=1"}) {
+        sqlite3* file = nullptr;
+        const std::string uri = fileUri(path, query);
+        bool copied = sqlite3_open_v2(uri.c_str(), &file, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK;
+        std::string check;
+        copied = copied && queryText(file, "PRAGMA quick_check(1)", &check, nullptr) == SQLITE_OK && check == "ok";
+        if (copied && openInMemory()) {
+            sqlite3_backup* backup = sqlite3_backup_init(db_, "main", file, "main");
+            copied = backup && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+            sqlite3_backup_finish(backup);
+            // The copy replaced the schema and the statements made for the empty one.
+            finalizeStatements();
+            std::string error;
+            copied = copied && exec(db_, kSchema, &error) == SQLITE_OK && prepareStatements(&error) == SQLITE_OK;
+            if (!copied) closeDb();
+        }
+        sqlite3_close_v2(file);
+        if (copied) return true;
+    }
+    return false;
 }
 
 int UserDefault::prepareStatements(std::string* error) {

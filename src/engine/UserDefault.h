@@ -25,10 +25,12 @@ public:
     static constexpr const char* kFileName = "store.sqlite";
 
     // Opens (or creates) the store at dbPath; "" is the writable folder +
-    // "store.sqlite". Called lazily with "" by the first read or write. A
-    // corrupt or unreadable file is moved aside and a new store started; when
-    // not even that works, the store lives in memory for this run. Answers
-    // whether the store is backed by a file.
+    // "store.sqlite". Called lazily with "" by the first read or write. A file
+    // that is not a database or fails its integrity check is moved aside and a
+    // new store started. A passing failure (full disk, I/O error, read-only
+    // folder) keeps the file and plays on with a copy of it in memory; with
+    // nothing to read, the store lives in memory for this run. Answers whether
+    // the store is backed by a file.
     bool open(const std::string& dbPath = "");
     // After close the next read or write opens the default file again.
     void close();
@@ -74,6 +76,8 @@ private:
     int prepareStatements(std::string* error);
     void finalizeStatements();
     bool openInMemory();
+    // A store that can be read but not written: play on with a copy in memory.
+    bool openCopyInMemory(const std::string& path);
     std::string moveAside(const std::string& path);
     // Called when SQLite reports a damaged file mid-run: start over once.
     bool recoverFromCorruption(int rc);

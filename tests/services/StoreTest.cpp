@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "FailingVfs.h"
 #include "ServicesTestSupport.h"
 #include "engine/FileUtils.h"
 #include "engine/UserDefault.h"
@@ -323,6 +324,41 @@ TEST_F(StoreTest, AnUnusableFolderFallsBackToMemoryAndTheGameGoesOn) {
     EXPECT_EQ(store()->getPath(), "");
     EXPECT_TRUE(store()->setIntegerForKey("coin_num", 4));
     EXPECT_EQ(store()->getIntegerForKey("coin_num"), 4);
+}
+
+// A full disk, an I/O error or a folder that takes no new files says nothing
+// about the store itself: the file stays, the run plays on with what it holds,
+// and one line says that this run's progress is not saved.
+TEST_F(StoreTest, APassingFailureKeepsTheFileAndPlaysOnWithItsProgress) {
+    ASSERT_TRUE(store()->open(path));
+    ASSERT_TRUE(store()->setIntegerForKey("coin_num", 42));
+    ASSERT_TRUE(store()->setBoolForKey("gem_of_level_3_and_gem_id_1", true));
+    store()->close();
+    const std::string saved = readFile(path);
+
+    for (int code : {SQLITE_CANTOPEN, SQLITE_IOERR, SQLITE_FULL, SQLITE_READONLY}) {
+        SCOPED_TRACE(sqlite3_errstr(code));
+        {
+            services_test::FailingVfs failing(code);
+            testing::internal::CaptureStderr();
+            EXPECT_FALSE(store()->open(path));   // not backed by the file this run
+            EXPECT_EQ(store()->getIntegerForKey("coin_num"), 42);
+            EXPECT_TRUE(store()->getBoolForKey("gem_of_level_3_and_gem_id_1"));
+            EXPECT_TRUE(store()->setIntegerForKey("coin_num", 43));   // the run goes on
+            EXPECT_EQ(store()->getIntegerForKey("coin_num"), 43);
+            const std::string err = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+            EXPECT_NE(err.find(path), std::string::npos) << err;
+            EXPECT_NE(err.find("not be saved"), std::string::npos) << err;
+            store()->close();
+        }
+        EXPECT_TRUE(corruptCopies().empty());
+        EXPECT_EQ(readFile(path), saved);
+    }
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(store()->open(path));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(store()->getIntegerForKey("coin_num"), 42);
 }
 
 }  // namespace
