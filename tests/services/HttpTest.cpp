@@ -1,6 +1,8 @@
 // The HTTP client and the downloader against a server of our own on 127.0.0.1.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <thread>
 
@@ -23,6 +25,20 @@ using services_test::TestHttpServer;
 using services_test::writeFile;
 
 namespace {
+
+std::string gzipped(const std::string& text) {
+    z_stream z {};
+    deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&z, uLong(text.size())), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    z.avail_in = uInt(text.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = uInt(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return out;
+}
 
 std::string bigBody(size_t n) {
     std::string s(n, '\0');
@@ -279,6 +295,64 @@ TEST_F(NetTest, ADownloaderGoneBeforeTheEndCallsNothingAndCleansUp) {
     pumpFor(1.0);
     EXPECT_FALSE(log.done());
     EXPECT_EQ(dir.names(), std::vector<std::string>{});
+}
+
+// A server that sends too slowly, or for too long, cannot keep a download alive.
+TEST_F(NetTest, SlowServersEndWithAnErrorInTime) {
+    struct Case {
+        const char* name;
+        TestHttpServer::Reply reply;
+        long timeoutSeconds;
+    };
+    TestHttpServer::Reply dripping{200, std::string(1000, 'd')};
+    dripping.bytesPerSecond = 2;
+    TestHttpServer::Reply endless{200, std::string(400000, 'e')};
+    endless.bytesPerSecond = 40000;   // well above the low-speed limit
+    const Case cases[] = {{"2 bytes a second", dripping, 60}, {"steady but long", endless, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.route("/pace", c.reply);
+        const std::string target = dir / "paced.bin";
+        Downloader d;
+        d.setTimeout(c.timeoutSeconds);
+        d.setLowSpeedLimit(100, 1);
+        DownloadLog log;
+        watch(d, log);
+        const auto start = std::chrono::steady_clock::now();
+        d.createDownloadFileTask(server.url("/pace"), target, c.name);
+        ASSERT_TRUE(pumpUntil([&] { return log.done(); }, 8));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        EXPECT_EQ(log.errors, 1);
+        EXPECT_EQ(log.errorCode, Downloader::kErrorNetwork);
+        EXPECT_FALSE(std::filesystem::exists(target));
+    }
+}
+
+// A compressed body is stored as it came: 8 MiB of nothing sent as a few
+// kilobytes of gzip must not become an 8 MiB file, and the cap counts what
+// arrives on the wire.
+TEST_F(NetTest, ADownloadIsStoredAsItCameOverTheWire) {
+    const std::string packed = gzipped(std::string(8 << 20, '\0'));
+    ASSERT_LT(packed.size(), 64u << 10);
+    TestHttpServer::Reply bomb{200, packed};
+    bomb.headers = "Content-Encoding: gzip\r\n";
+    server.route("/packed.bin", bomb);
+    const std::string target = dir / "packed.bin";
+    Downloader d;
+    d.setMaxFileSize(1 << 20);
+    DownloadLog log;
+    watch(d, log);
+    d.createDownloadFileTask(server.url("/packed.bin"), target, "packed");
+    ASSERT_TRUE(pumpUntil([&] { return log.done(); }));
+    EXPECT_EQ(log.successes, 1) << log.errorText;
+    EXPECT_EQ(readFile(target), packed);
+
+    // Past the cap on the wire, the download fails and leaves nothing.
+    log = DownloadLog();
+    d.createDownloadFileTask(server.url("/big.bin"), dir / "big.bin", "big");
+    ASSERT_TRUE(pumpUntil([&] { return log.done(); }));
+    EXPECT_EQ(log.errors, 1);
+    EXPECT_FALSE(std::filesystem::exists(dir / "big.bin"));
 }
 
 }  // namespace

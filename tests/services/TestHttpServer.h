@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <map>
@@ -21,10 +22,14 @@ namespace services_test {
 class TestHttpServer {
 public:
     struct Reply {
+        Reply(int status = 200, std::string body = {}, long declaredLength = -1, int delayMs = 0)
+            : status(status), body(std::move(body)), declaredLength(declaredLength), delayMs(delayMs) {}
         int status = 200;
         std::string body;
         long declaredLength = -1;  // Content-Length sent; -1: the body's size. Larger = cut off.
         int delayMs = 0;           // before the answer
+        int bytesPerSecond = 0;    // send the body at this pace (0: at once)
+        std::string headers;       // extra header lines, each ending in "\r\n"
     };
 
     TestHttpServer() {
@@ -109,11 +114,24 @@ private:
         while (!stop_ && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         const long length = reply.declaredLength >= 0 ? reply.declaredLength : long(reply.body.size());
         std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " Test\r\nContent-Length: " + std::to_string(length) +
-                           "\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n\r\n";
+                           "\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n" + reply.headers + "\r\n";
         sendAll(fd, head);
-        sendAll(fd, reply.body);
+        if (reply.bytesPerSecond > 0)
+            trickle(fd, reply.body, reply.bytesPerSecond);
+        else
+            sendAll(fd, reply.body);
         ::shutdown(fd, SHUT_WR);
         ::close(fd);
+    }
+
+    // Ten small sends a second, until the body is out or the client hangs up.
+    void trickle(int fd, const std::string& data, int bytesPerSecond) {
+        const size_t step = std::max<size_t>(1, size_t(bytesPerSecond) / 10);
+        for (size_t off = 0; off < data.size() && !stop_; off += step) {
+            const std::string piece = data.substr(off, step);
+            if (::send(fd, piece.data(), piece.size(), MSG_NOSIGNAL) <= 0) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
     }
 
     void sendAll(int fd, const std::string& data) {

@@ -36,6 +36,12 @@ size_t onWrite(char* data, size_t, size_t size, void* user) {
 
 int onProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
     auto* t = static_cast<Transfer*>(user);
+    // The bytes on the wire: a compressed body must not get past the cap by
+    // staying small until it is undone (nor the other way round).
+    if (t->job.maxBytes > 0 && now > t->job.maxBytes) {
+        t->tooLarge = true;
+        return 1;
+    }
     if (t->job.onProgress) t->job.onProgress(now, total);
     return 0;
 }
@@ -51,10 +57,11 @@ CURL* makeEasy(Transfer& t) {
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, t.job.connectTimeoutSeconds);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT, t.job.timeoutSeconds);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, 30L);
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    // Every transfer has a deadline; a job that asks for none gets the default one.
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT, t.job.timeoutSeconds > 0 ? t.job.timeoutSeconds : CurlWorker::Job().timeoutSeconds);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, t.job.lowSpeedBytesPerSecond);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, t.job.lowSpeedSeconds);
+    if (t.job.decompress) curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(easy, CURLOPT_USERAGENT, "Brolt");
     if (t.job.maxBytes > 0) curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(t.job.maxBytes));
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.errorBuffer);

@@ -26,8 +26,12 @@ public:
     struct Job {
         std::string url;
         long connectTimeoutSeconds = 10;
-        long timeoutSeconds = 0;          // whole transfer; 0 = none (stalls still end it)
-        int64_t maxBytes = 0;             // 0 = no limit
+        long timeoutSeconds = 300;        // deadline of the whole transfer (0: this default)
+        // A transfer slower than this on average over lowSpeedSeconds ends.
+        long lowSpeedBytesPerSecond = 1024;
+        long lowSpeedSeconds = 20;
+        int64_t maxBytes = 0;             // 0 = no limit; counts the bytes on the wire and those handed on
+        bool decompress = true;           // ask for and undo a compressed encoding
         std::function<bool(const char* data, size_t size)> onData;  // false aborts
         std::function<void(int64_t received, int64_t expected)> onProgress;
         std::function<void(const Result&)> onDone;  // exactly once per job

@@ -139,6 +139,10 @@ std::shared_ptr<const DownloadTask> Downloader::createDownloadFileTask(const std
     CurlWorker::Job job;
     job.url = url;
     job.maxBytes = maxFileSize_;
+    job.decompress = false;
+    job.timeoutSeconds = timeoutSeconds_;
+    job.lowSpeedBytesPerSecond = lowSpeedBytesPerSecond_;
+    job.lowSpeedSeconds = lowSpeedSeconds_;
     job.onData = [sink](const char* data, size_t size) {
         if (std::fwrite(data, 1, size, sink->file) == size) {
             sink->written += int64_t(size);

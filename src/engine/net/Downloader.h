@@ -44,8 +44,16 @@ public:
     std::function<void(const DownloadTask&, int errorCode, int errorCodeInternal, const std::string& errorStr)>
         onTaskError;
 
-    // A download beyond this size fails (0 = no limit).
+    // A download beyond this size fails (0 = no limit). Files are stored as
+    // they come over the wire, never decompressed, so the cap holds for both.
     void setMaxFileSize(int64_t bytes) { maxFileSize_ = bytes; }
+    // Every download ends by this deadline, and sooner when it stays below
+    // bytesPerSecond on average for lowSpeedSeconds.
+    void setTimeout(long seconds) { timeoutSeconds_ = seconds; }
+    void setLowSpeedLimit(long bytesPerSecond, long seconds) {
+        lowSpeedBytesPerSecond_ = bytesPerSecond;
+        lowSpeedSeconds_ = seconds;
+    }
     size_t pendingCount() const { return jobs_.size(); }
 
 private:
@@ -56,6 +64,9 @@ private:
     std::unordered_map<uint64_t, uint64_t> jobs_;  // serial -> worker job id
     uint64_t nextSerial_ = 1;
     int64_t maxFileSize_ = int64_t(1) << 30;
+    long timeoutSeconds_ = 300;
+    long lowSpeedBytesPerSecond_ = 1024;
+    long lowSpeedSeconds_ = 20;
 };
 
 }  // namespace engine
