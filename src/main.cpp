@@ -1,4 +1,5 @@
 // Brolt: the command line and the wiring of platform and game.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -6,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "app/GameApplication.h"
@@ -17,6 +19,8 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
+#include "engine/Scheduler.h"
+#include "engine/net/AssetsManager.h"
 #include "engine/Scene.h"
 #include "engine/UserDefault.h"
 #include "engine/audio/AudioEngine.h"
@@ -27,6 +31,7 @@
 #include "platform/GameClockAudioBackend.h"
 #include "platform/SdlAudioBackend.h"
 #include "platform/SdlInput.h"
+#include "services/AssetsStub.h"
 #include "services/UrlOpener.h"
 
 namespace fs = std::filesystem;
@@ -119,6 +124,31 @@ void installAudio(bool headless) {
     engine::AudioEngine::setBackend(std::make_unique<engine::SilentAudioBackend>());
 }
 
+// The set of files an update installed, when it is newer than the shipped content.
+std::string installedUpdate(const std::string& resDir) {
+    std::string shippedVersion;
+    if (!resDir.empty())
+        if (auto shipped = engine::Manifest::load(resDir + "/project_local.manifest", nullptr))
+            shippedVersion = shipped->version;
+    return engine::AssetsManager::installedFolder(AssetsStub::storagePath(), shippedVersion);
+}
+
+// A headless run that asked for an update lets it end after the last frame,
+// so that a script can update the game and then start it.
+void waitForTheUpdate() {
+    constexpr auto kLongest = std::chrono::minutes(5);
+    AssetsStub* update = AssetsStub::getInstance();
+    if (!update->isBusy()) return;
+    std::fprintf(stderr, "brolt: waiting for the content update to finish\n");
+    const auto until = std::chrono::steady_clock::now() + kLongest;
+    auto* scheduler = engine::Director::getInstance()->getScheduler();
+    while (update->isBusy() && std::chrono::steady_clock::now() < until) {
+        scheduler->runFunctionsPostedToMainThread();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (update->isBusy()) std::fprintf(stderr, "brolt: the content update did not finish; it starts again next time\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -162,6 +192,12 @@ int main(int argc, char** argv) {
     for (const std::string& dir : o.searchPaths) {
         if (!isDirectory(dir)) return badValue("--search-path: '" + dir + "' is not a folder");
         searchPaths.push_back(absolute(dir));
+    }
+    // Then the content an update installed, ahead of the shipped copy it replaces.
+    const std::string updated = installedUpdate(resDir);
+    if (!updated.empty()) {
+        searchPaths.push_back(updated);
+        searchPaths.push_back(updated + "/res");
     }
     searchPaths.push_back("");
     files->setSearchPaths(searchPaths);
@@ -232,8 +268,10 @@ int main(int argc, char** argv) {
     GameApplication game(resDir, [start] { return start.createScene(); });
     int code = 1;
     if (app.start(game)) {
+        if (o.updateAssets) AssetsStub::getInstance()->updateHostAndAssets();
         while (app.runFrame()) {
         }
+        if (o.updateAssets && o.headless) waitForTheUpdate();
         code = app.hadErrors() ? 1 : 0;
     }
     // Sound goes quiet before the platform closes down.
