@@ -126,9 +126,12 @@ Canvas meadowFar() {
     const Theme& t = theme(1);
     Canvas c(kBgWidth, kFarHeight);
     sky(c, t);
-    drawCloud(c, 120, 150, 1.1f, 0.95f);
-    drawCloud(c, 520, 90, 0.8f, 0.9f);
-    drawCloud(c, 860, 200, 1.3f, 0.95f);
+    // Clouds float under the band of the HUD's counters (the top 250 of the
+    // picture's 720 are above the screen or behind them), so the far
+    // background never puts a white spot behind them as it scrolls.
+    drawCloud(c, 120, 306, 1.1f, 0.95f);
+    drawCloud(c, 520, 296, 0.8f, 0.9f);
+    drawCloud(c, 860, 318, 1.3f, 0.95f);
     c.fill(below(periodic(470, {{40, 2, 0.1f}, {22, 5, 0.4f}, {8, 11, 0.2f}}), kFarHeight),
            vertical(420, lighter(t.farHill, 0.15f), 700, t.farHill));
     c.fill(below(periodic(560, {{30, 3, 0.6f}, {14, 7, 0.1f}}), kFarHeight), vertical(520, t.farHillTop, 720, darker(t.farHillTop, 0.2f)));
@@ -168,8 +171,8 @@ Canvas desertFar() {
     const Theme& t = theme(2);
     Canvas c(kBgWidth, kFarHeight);
     sky(c, t);
-    drawCloud(c, 300, 120, 0.7f, 0.55f);
-    drawCloud(c, 900, 170, 0.9f, 0.5f);
+    drawCloud(c, 300, 300, 0.7f, 0.55f);   // under the HUD's band, as the meadow's
+    drawCloud(c, 900, 318, 0.9f, 0.5f);
     // Mesas: flat tops where a wave passes a level.
     Curve mesa = [](float x) {
         float v = std::sin(2 * kPi * (3 * x / kW + 0.1f)) + 0.4f * std::sin(2 * kPi * (7 * x / kW));
@@ -369,40 +372,48 @@ Canvas castleNear() {
     return c;
 }
 
+// The light pictures hang from the screen's top-right corner, where the
+// HUD's counters and gems sit (and its fire and jump buttons below them):
+// each picture is wide and tall enough to hold its bright part to the left
+// of the buttons and under the counters, clear of both.
+constexpr int kLightWidth = 420, kLightHeight = 360;
+const Pt kLightCentre{170, 212};   // 250 left of the screen's right edge, 212 below its top
+
 Canvas sun(Rgba core, Rgba glow, bool rays) {
-    Canvas c(300, 300);
-    Pt o{190, 110};
+    Canvas c(kLightWidth, kLightHeight);
+    Pt o = kLightCentre;
     c.fill(circle(o.x, o.y, 140), radial(o, 140, withAlpha(glow, 0.45f), withAlpha(glow, 0.0f)));
     if (rays)
         for (int i = 0; i < 12; ++i) {
             float a = float(i) * 30.0f + 8;
-            c.fill(polygon({polar(o, 58, a - 6), polar(o, 104, a), polar(o, 58, a + 6)}), withAlpha(core, 0.75f));
+            c.fill(polygon({polar(o, 54, a - 6), polar(o, 92, a), polar(o, 54, a + 6)}), withAlpha(core, 0.75f));
         }
-    c.fill(grow(circle(o.x, o.y, 46), 3), withAlpha(darker(core, 0.3f), 0.6f));
-    c.fill(circle(o.x, o.y, 46), radial({o.x - 12, o.y - 14}, 60, lighter(core, 0.5f), core));
+    c.fill(grow(circle(o.x, o.y, 42), 3), withAlpha(darker(core, 0.3f), 0.6f));
+    c.fill(circle(o.x, o.y, 42), radial({o.x - 11, o.y - 13}, 56, lighter(core, 0.5f), core));
     return c;
 }
 
 Canvas moon() {
-    Canvas c(300, 300);
-    Pt o{186, 108};
+    Canvas c(kLightWidth, kLightHeight);
+    Pt o = kLightCentre;
     c.fill(circle(o.x, o.y, 130), radial(o, 130, Rgba{0.8f, 0.85f, 1.0f, 0.35f}, Rgba{0.8f, 0.85f, 1.0f, 0}));
-    c.fill(circle(o.x, o.y, 50), radial({o.x - 14, o.y - 14}, 64, hex(0xFFFBEA), hex(0xE9E2C4)));
-    for (Pt p : {Pt{-16, -10}, Pt{14, 12}, Pt{-6, 22}, Pt{20, -18}})
-        c.fill(circle(o.x + p.x, o.y + p.y, 7), withAlpha(hex(0xCFC6A4), 0.7f));
+    c.fill(circle(o.x, o.y, 46), radial({o.x - 13, o.y - 13}, 60, hex(0xFFFBEA), hex(0xE9E2C4)));
+    for (Pt p : {Pt{-15, -9}, Pt{13, 11}, Pt{-6, 20}, Pt{18, -17}})
+        c.fill(circle(o.x + p.x, o.y + p.y, 6.5f), withAlpha(hex(0xCFC6A4), 0.7f));
     return c;
 }
 
 Canvas caveLight() {
-    Canvas c(300, 300);
-    // Shafts of light from a crack at the top right.
+    Canvas c(kLightWidth + 60, kLightHeight + 80);
+    // Shafts of light from a fissure in the rock under the counters, falling
+    // down and to the left, away from the buttons.
+    const Pt o{260, 126};
     for (int i = 0; i < 4; ++i) {
         float a = 105.0f + float(i) * 14.0f;
-        Pt o{280, 10};
-        c.fill(polygon({o, polar(o, 420, a - 3.5f), polar(o, 420, a + 3.5f)}),
-               linear(o, Rgba{0.6f, 1.0f, 0.95f, 0.35f}, polar(o, 300, a), Rgba{0.6f, 1.0f, 0.95f, 0.0f}));
+        c.fill(polygon({o, polar(o, 300, a - 3.5f), polar(o, 300, a + 3.5f)}),
+               linear(o, Rgba{0.6f, 1.0f, 0.95f, 0.35f}, polar(o, 260, a), Rgba{0.6f, 1.0f, 0.95f, 0.0f}));
     }
-    c.fill(ellipse(270, 8, 40, 14), Rgba{0.8f, 1.0f, 0.97f, 0.6f});
+    c.fill(ellipse(o.x, o.y, 34, 12), Rgba{0.8f, 1.0f, 0.97f, 0.6f});
     return c;
 }
 
