@@ -360,6 +360,7 @@ void Renderer::emit(Texture2D* texture, std::vector<DeviceVertex>& pixelTriangle
             }
             texture->deviceHandle = handle;
             texture->device = device_;
+            texture->releasePixelsIfReloadable();
             uploaded_.emplace_back(texture);
         }
         handle = texture->deviceHandle;

@@ -19,6 +19,23 @@ RefPtr<Texture2D> Texture2D::createWithPixels(int width, int height, std::vector
     return t;
 }
 
+const std::vector<uint8_t>& Texture2D::getPixels() const {
+    if (pixels_.empty() && source_) {
+        std::vector<uint8_t> again = source_();
+        if (again.size() == size_t(width_) * size_t(height_) * 4) {
+            pixels_ = std::move(again);
+        } else {
+            std::fprintf(stderr, "Texture2D: %s could not be read again as a %dx%d picture\n", path_.c_str(),
+                         width_, height_);
+        }
+    }
+    return pixels_;
+}
+
+void Texture2D::releasePixelsIfReloadable() {
+    if (source_) std::vector<uint8_t>().swap(pixels_);
+}
+
 Texture2D::~Texture2D() {
     if (device && deviceHandle) device->destroyTexture(deviceHandle);
 }

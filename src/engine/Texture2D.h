@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,17 @@ public:
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
     SizeF getContentSize() const { return SizeF(float(width_), float(height_)); }
-    const std::vector<uint8_t>& getPixels() const { return pixels_; }
+    // The picture's pixels; read again from their source if they were let go
+    // (empty when that fails, with one message).
+    const std::vector<uint8_t>& getPixels() const;
+    // Where the pixels can be read again (a picture file). A texture that has
+    // one lets its pixels go once the render device holds them: the device's
+    // copy is what is drawn.
+    using PixelSource = std::function<std::vector<uint8_t>()>;
+    void setPixelSource(PixelSource source) { source_ = std::move(source); }
+    // Called by the renderer after an upload.
+    void releasePixelsIfReloadable();
+    bool holdsPixels() const { return !pixels_.empty(); }
     // Where the picture came from, for messages.
     const std::string& getPath() const { return path_; }
     void setPath(const std::string& p) { path_ = p; }
@@ -30,8 +41,9 @@ public:
 
 private:
     int width_ = 0, height_ = 0;
-    std::vector<uint8_t> pixels_;
+    mutable std::vector<uint8_t> pixels_;
     std::string path_;
+    PixelSource source_;
 };
 
 // A rectangle of a texture as a sprite sheet describes it. rect is in texture

@@ -27,6 +27,11 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     RefPtr<Texture2D> texture = Texture2D::createWithPixels(w, h, image.takeData());
     if (!texture) return nullptr;
     texture->setPath(key);
+    // Once drawn, the render device's copy is the one kept.
+    texture->setPixelSource([key] {
+        Image again;
+        return again.initWithImageFile(key) ? again.takeData() : std::vector<uint8_t>();
+    });
     Texture2D* raw = texture.get();
     textures_[key] = std::move(texture);
     return raw;

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "MediaTestUtil.h"
+#include <filesystem>
+
 #include "engine/Image.h"
 #include "engine/PackedTexture.h"
+#include "engine/Renderer.h"
 #include "engine/TextureCache.h"
 #include "engine/TextureKey.h"
+#include "platform/OffscreenRenderDevice.h"
 
 using namespace engine;
 
@@ -116,4 +120,46 @@ TEST_F(TextureCacheTest, BadFilesAnswerNullWithOneMessage) {
     EXPECT_NE(err.find("missing.png"), std::string::npos);
     EXPECT_NE(err.find("not found"), std::string::npos);
     EXPECT_EQ(TextureCache::getInstance()->getTextureCount(), 0u);
+}
+
+// One frame on a fresh offscreen device with the texture drawn over all of
+// it; the colour of its first pixel.
+static Color4B drawnOnce(Texture2D* t) {
+    auto device = platform::OffscreenRenderDevice::create(4, 4);
+    Renderer renderer(device.get());
+    device->beginFrame({0, 0, 0, 255});
+    const Vec2f corners[4] = {{0, 0}, {4, 0}, {4, 4}, {0, 4}}, uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    renderer.drawQuad(t, corners, uvs, {255, 255, 255, 255});
+    device->endFrame();
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    if (!device->readPixels(px, w, h)) return {};
+    return {px[0], px[1], px[2], px[3]};
+}
+
+TEST_F(TextureCacheTest, APictureFileLetsItsPixelsGoOnceUploadedAndReadsThemAgainWhenNeeded) {
+    std::vector<uint8_t> px;
+    for (int i = 0; i < 16; ++i) px.insert(px.end(), {200, 40, 9, 255});
+    mediatest::writeBytes(dir + "solid.png", mediatest::makePng(4, 4, px));
+    Texture2D* t = TextureCache::getInstance()->addImage(dir + "solid.png");
+    ASSERT_TRUE(t);
+    EXPECT_TRUE(t->holdsPixels());
+    EXPECT_EQ(drawnOnce(t), (Color4B{200, 40, 9, 255}));
+    EXPECT_FALSE(t->holdsPixels()) << "the device's copy is the one kept";
+    // A second device (the first one is gone) gets the pixels read again.
+    EXPECT_EQ(drawnOnce(t), (Color4B{200, 40, 9, 255}));
+    EXPECT_EQ(t->getPixels(), px);
+
+    // Pictures made in memory have nowhere to be read again from: they keep theirs.
+    RefPtr<Texture2D> made = Texture2D::createWithPixels(4, 4, px);
+    EXPECT_EQ(drawnOnce(made.get()), (Color4B{200, 40, 9, 255}));
+    EXPECT_TRUE(made->holdsPixels());
+
+    // A file gone since: nothing to draw, one message, no crash.
+    drawnOnce(t);
+    std::filesystem::remove(dir + "solid.png");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(drawnOnce(t), (Color4B{0, 0, 0, 255}));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("solid.png"), std::string::npos) << err;
 }
