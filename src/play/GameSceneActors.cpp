@@ -1,6 +1,6 @@
 // One character of the frame update: visibility and activation by its
-// distance from the view, its own step, bullets and lifts against it, the
-// hero's carry, and the hero's touch.
+// distance from the view (a hidden sleeper's armature is not posed), its own
+// step, bullets and lifts against it, the hero's carry, and the hero's touch.
 #include "actors/Character.h"
 #include "actors/Player.h"
 #include "app/Constants.h"
@@ -51,6 +51,9 @@ void GameScene::showAndActivate(Character* x, SpriteType kind, Vec2f screen) {
         x->inactive();
     else if (screen.x < v.getMaxX() + kWakeAhead)
         x->active();
+    // Nothing looks at a sleeping actor out of sight: its armature's clock runs
+    // on without posing the bones, until it wakes or comes into view.
+    if (x->armature) x->armature->setPoseFrozen(!x->isActive && !x->isVisible());
 }
 
 // An armature character is boxed by its armature, centred on its own width.

@@ -256,3 +256,66 @@ TEST_F(ArmatureAnimationTest, CallbackMayDropTheLastReference) {
 }
 
 }  // namespace
+
+// A frozen armature skips the posing, not the clock: thawed, its bones stand
+// exactly where those of one that was never frozen stand, through blends, a
+// stop inside a blend, loops and events on the way.
+TEST_F(ArmatureAnimationTest, AFrozenPoseCatchesUpExactlyOnThawing) {
+    RefPtr<Armature> twin = Armature::createWithData(parseOrFail(kAnimXml));
+    ASSERT_TRUE(twin);
+    std::vector<std::string> twinEvents;
+    twin->getAnimation()->setMovementEventCallFunc(
+        [&](Armature*, MovementEventType type, const std::string& id) {
+            twinEvents.push_back(std::to_string(int(type)) + id);
+        });
+    events.clear();
+    auto both = [&](auto&& f) {
+        f(arm.get());
+        f(twin.get());
+    };
+    auto expectSame = [&](const char* when) {
+        for (const char* name : {"body", "tail"}) {
+            const BonePose& a = arm->getBone(name)->getPose();
+            const BonePose& b = twin->getBone(name)->getPose();
+            EXPECT_EQ(a.y, b.y) << when << " " << name;
+            EXPECT_EQ(a.rotation, b.rotation) << when << " " << name;
+            EXPECT_EQ(a.opacity, b.opacity) << when << " " << name;
+            EXPECT_EQ(a.displayIndex, b.displayIndex) << when << " " << name;
+            const AffineTransform& ta = arm->getBone(name)->getSkeletonTransform();
+            const AffineTransform& tb = twin->getBone(name)->getSkeletonTransform();
+            EXPECT_TRUE(ta.a == tb.a && ta.b == tb.b && ta.tx == tb.tx && ta.ty == tb.ty) << when << " " << name;
+        }
+        EXPECT_EQ(arm->getContentSize(), twin->getContentSize()) << when;
+        EXPECT_EQ(arm->getAnchorPoint(), twin->getAnchorPoint()) << when;
+    };
+    auto stepBoth = [&](int n) {
+        for (int i = 0; i < n; ++i) both([](Armature* a) { a->update(kStep); });
+    };
+
+    auto thawAndCompare = [&](const char* when) {
+        arm->setPoseFrozen(false);
+        expectSame(when);
+        arm->setPoseFrozen(true);
+    };
+
+    both([](Armature* a) { a->getAnimation()->play("walk"); });
+    stepBoth(2);
+    arm->setPoseFrozen(true);
+    const float frozenY = body().y;
+    stepBoth(3);
+    EXPECT_EQ(body().y, frozenY) << "no pose is worked out while frozen";
+    both([](Armature* a) { a->getAnimation()->play("high", 4); });
+    stepBoth(1);
+    thawAndCompare("blending from the pose the clock stood at");
+    stepBoth(1);
+    both([](Armature* a) { a->getAnimation()->stop(); });
+    stepBoth(2);
+    thawAndCompare("stopped inside the blend");
+    both([](Armature* a) { a->getAnimation()->play("walk", 3); });
+    stepBoth(13);
+    thawAndCompare("a loop later");
+    arm->setPoseFrozen(false);
+    stepBoth(4);
+    expectSame("running thawed");
+    EXPECT_EQ(events.size(), twinEvents.size()) << "the events come while frozen too";
+}

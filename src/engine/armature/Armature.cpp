@@ -114,6 +114,12 @@ void Armature::updateBones() {
     skeletonOffset_ = {anchor.x * w, anchor.y * h};
 }
 
+void Armature::setPoseFrozen(bool frozen) {
+    if (frozen == poseFrozen_) return;
+    poseFrozen_ = frozen;
+    if (!frozen && animation_) animation_->refreshPose();
+}
+
 void Armature::onEnter() {
     Node::onEnter();
     scheduleUpdate();

@@ -56,6 +56,13 @@ public:
     // after the bone poses changed.
     void updateBones();
 
+    // For an actor that sleeps out of sight: the movement's clock runs on and
+    // its events still come, but no pose is worked out. On thawing, the bones
+    // take the pose of where the clock stands, exactly as if they had followed
+    // it, so what touches (the hit bones) is the same either way.
+    void setPoseFrozen(bool frozen);
+    bool isPoseFrozen() const { return poseFrozen_; }
+
 protected:
     Armature() = default;
     bool initWithData(std::shared_ptr<const ArmatureData> data);
@@ -68,6 +75,7 @@ private:
     RefPtr<ArmatureAnimation> animation_;
     RectF skeletonBox_;
     Vec2f skeletonOffset_;   // where the skeleton origin lies in node space
+    bool poseFrozen_ = false;
 };
 
 }  // namespace engine

@@ -64,6 +64,7 @@ bool ArmatureAnimation::play(const std::string& movementName, int durationTo, in
     int blend = durationTo < 0 ? mov->blend : durationTo;
     // Blend only from a pose some movement produced, not from the bare setup.
     if (blend > 0 && movement_) {
+        refreshPose();   // the pose blended from is the one the clock stands at
         const auto& bones = armature_->getBones();
         blendFrom_.resize(bones.size());
         for (size_t i = 0; i < bones.size(); ++i) blendFrom_[i] = bones[i]->getPose();
@@ -97,6 +98,7 @@ void ArmatureAnimation::pause() { paused_ = true; }
 void ArmatureAnimation::resume() { paused_ = false; }
 
 void ArmatureAnimation::stop() {
+    refreshPose();   // the pose stays where it stands, blended or not
     playing_ = false;
     paused_ = false;
     startPending_ = false;
@@ -155,6 +157,19 @@ void ArmatureAnimation::advance(double frames) {
 
 void ArmatureAnimation::applyPose() {
     if (!armature_ || !movement_) return;
+    if (armature_->isPoseFrozen()) {
+        poseBehind_ = true;
+        return;
+    }
+    poseBones();
+}
+
+void ArmatureAnimation::refreshPose() {
+    if (poseBehind_ && armature_ && movement_) poseBones();
+}
+
+void ArmatureAnimation::poseBones() {
+    poseBehind_ = false;
     const auto& bones = armature_->getBones();
     bool blending = blendFrames_ > 0.0 && blendFrom_.size() == bones.size();
     float w = blending ? float(blendElapsed_ / blendFrames_) : 1.0f;

@@ -54,13 +54,19 @@ public:
     // Engine use: the armature calls these.
     void advance(double frames);
     void detach() { armature_ = nullptr; }
+    // Poses the bones if a frozen armature skipped a pose since.
+    void refreshPose();
 
     // The pose of a track at a (fractional) frame.
     static BonePose sampleTrack(const TrackData& track, double frame);
 
 private:
     explicit ArmatureAnimation(Armature* armature) : armature_(armature) {}
+    // Poses the bones for the current state, or, while the armature's pose is
+    // frozen, notes that they are behind. The pose is a function of the state
+    // alone, so working it out later gives the very same bones.
     void applyPose();
+    void poseBones();
     void emit(MovementEventType type);
 
     Armature* armature_;              // owns this animation
@@ -76,6 +82,7 @@ private:
     double blendElapsed_ = 0.0;
     std::vector<BonePose> blendFrom_;
     uint64_t generation_ = 0;         // bumped by every play/stop, so callbacks can take over
+    bool poseBehind_ = false;         // a frozen armature skipped a pose
     MovementEventCallback callback_;
 };
 
