@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/GameApplication.h"
 #include "data/DataStub.h"
@@ -23,13 +24,42 @@
 #include "engine/UserDefault.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SilentAudioBackend.h"
+#include "engine/tilemap/TMXTiledMap.h"
 #include "platform/OffscreenRenderDevice.h"
+#include "play/GameScene.h"
+#include "world/TileMapLayer.h"
 
 namespace bench {
 
 constexpr int kFrameW = 1136, kFrameH = 640;
 
 inline std::string resDir() { return std::string(BROLT_BINARY_DIR) + "/res"; }
+
+// The shipped level numbers (levels/N.pvr.ccz of the content), in order.
+inline std::vector<int> shippedLevels() {
+    std::vector<int> levels;
+    for (int level = 0; level <= 99; ++level)
+        if (std::filesystem::exists(resDir() + "/levels/" + std::to_string(level) + ".pvr.ccz")) levels.push_back(level);
+    return levels;
+}
+
+struct LargestLevel {
+    int level = -1;
+    float cells = 0;
+};
+
+// The shipped level with the most map cells; builds each one, so it needs the
+// launched game (its spawners).
+inline LargestLevel findLargestLevel() {
+    LargestLevel best;
+    for (int level : shippedLevels()) {
+        engine::RefPtr<GameScene> probe = GameScene::create(level);
+        if (!probe || !probe->getTileMapLayer() || !probe->getTileMapLayer()->tileMap) continue;
+        const engine::SizeF size = probe->getTileMapLayer()->tileMap->getMapSize();
+        if (size.width * size.height > best.cells) best = {level, size.width * size.height};
+    }
+    return best;
+}
 
 class BenchGame {
 public:
