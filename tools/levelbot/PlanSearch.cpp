@@ -319,7 +319,10 @@ std::vector<PlanSearch::Try> PlanSearch::tryFrom(const Plan& base, const Outcome
     auto add = [&](std::vector<Action> a) { tries.push_back({std::move(a), {}}); };
     using K = Action::Kind;
     const bool running = base.runsAtEnd();
-    for (long t = pivot; t >= from; t -= (pivot - t < 30 ? 1 : 2)) {
+    // Near the failure every frame is tried, further back every other one;
+    // the way to a missed gem may hinge on any frame (a jump off a ledge's end).
+    const long everyFrame = failed.end == End::MissedGem ? pivot - from : 30;
+    for (long t = pivot; t >= from; t -= (pivot - t < everyFrame ? 1 : 2)) {
         const bool third = (pivot - t) % 3 == 0;
         if (!wide) {
             for (int hold : {19, 12, 6}) add({{K::Jump, t, hold}});
