@@ -222,3 +222,20 @@ TEST_F(LevelToolTest, PackingGivesTheStoredFormTheGameReads) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shipped levels themselves keep every rule of the check.
+TEST(ShippedLevels, EveryOneKeepsTheRulesOfTheCheck) {
+    const fs::path tool = fs::path(BROLT_BINARY_DIR) / "leveltool";
+    if (!fs::exists(tool)) GTEST_SKIP() << "the level tool is not built: " << tool;
+    const fs::path log = fs::temp_directory_path() / ("brolt-leveltool-check-" + std::to_string(getpid()) + ".txt");
+    const std::string cmd = quoted(tool.string()) + " check --root " + quoted(BROLT_SOURCE_DIR) + " >" +
+                            quoted(log.string()) + " 2>&1";
+    const int status = std::system(cmd.c_str());
+    const std::string out = readFile(log);
+    fs::remove(log);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+}
+
+}  // namespace
