@@ -68,6 +68,16 @@ bool AdCard::initCard(const std::string& heading, int countdownSeconds, Ended en
         if (closeArea_.containsPoint(touch->getLocation())) end(true, true);
     };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(touches_.get(), kTouchPriority);
+
+    // The keys are the card's too: Escape, Enter or Space close an
+    // interstitial, as its close mark does; nothing behind it hears them.
+    keys_ = EventListenerKeyboard::create();
+    keys_->setSwallowKeys(true);
+    keys_->onKeyPressed = [this, countdownSeconds](KeyCode code, void*) {
+        if (countdownSeconds == 0 && (code == KeyCode::Escape || code == KeyCode::Enter || code == KeyCode::Space))
+            end(true, true);
+    };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(keys_.get(), kTouchPriority);
     return true;
 }
 
@@ -88,10 +98,7 @@ void AdCard::end(bool completed, bool takeDown) {
     if (done_) return;
     done_ = true;
     RefPtr<AdCard> keep(this);
-    if (touches_) {
-        Director::getInstance()->getEventDispatcher()->removeEventListener(touches_.get());
-        touches_.reset();
-    }
+    removeListeners();
     unschedule("countdown");
     if (takeDown && getParent()) removeFromParent();
     if (ended_) ended_(completed);
@@ -102,6 +109,12 @@ void AdCard::onExit() {
     end(false, false);
 }
 
-AdCard::~AdCard() {
-    if (touches_) Director::getInstance()->getEventDispatcher()->removeEventListener(touches_.get());
+void AdCard::removeListeners() {
+    auto* events = Director::getInstance()->getEventDispatcher();
+    if (touches_) events->removeEventListener(touches_.get());
+    if (keys_) events->removeEventListener(keys_.get());
+    touches_.reset();
+    keys_.reset();
 }
+
+AdCard::~AdCard() { removeListeners(); }

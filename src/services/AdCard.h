@@ -41,6 +41,7 @@ private:
     // takeDown: remove the card from its scene (not while it is leaving it).
     void end(bool completed, bool takeDown);
     void tick();
+    void removeListeners();
 
     Ended ended_;
     bool done_ = false;
@@ -48,4 +49,5 @@ private:
     engine::RectF closeArea_;
     engine::Label* countdownLabel_ = nullptr;
     engine::RefPtr<engine::EventListenerTouchOneByOne> touches_;
+    engine::RefPtr<engine::EventListenerKeyboard> keys_;
 };

@@ -46,28 +46,39 @@ bool AdsLayer::initAd(const std::string& picPath, const std::string& url, int in
     auto touches = EventListenerTouchOneByOne::create();
     touches->setSwallowTouches(true);
     touches->onTouchBegan = [](Touch*, void*) { return true; };
-    touches->onTouchEnded = [this, url](Touch* touch, void*) {
-        RefPtr<AdsLayer> keep(this);
-        DataStub* d = DataStub::getInstance();
-        if (closeArea_.containsPoint(touch->getLocation())) {
-            d->logEvent("MyAds", label_, "close_click", 1);
-        } else {
-            UrlOpener::open(url);
-            d->logEvent("MyAds", label_, "ads_click", 1);
-        }
-        Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("MSG_HIDE_MY_ADS");
-    };
+    touches->onTouchEnded = [this, url](Touch* touch, void*) { ended(!closeArea_.containsPoint(touch->getLocation()), url); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(touches.get(), -1);
     listener = touches;
+    // Escape is the close mark's key; no key reaches the screen behind the ad.
+    keys_ = EventListenerKeyboard::create();
+    keys_->setSwallowKeys(true);
+    keys_->onKeyPressed = [this, url](KeyCode code, void*) {
+        if (code == KeyCode::Escape) ended(false, url);
+    };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(keys_.get(), -1);
 
     data->logEvent("MyAds", label_, "show", 1);
     return true;
 }
 
+void AdsLayer::ended(bool opened, const std::string& url) {
+    RefPtr<AdsLayer> keep(this);
+    DataStub* data = DataStub::getInstance();
+    if (opened) {
+        UrlOpener::open(url);
+        data->logEvent("MyAds", label_, "ads_click", 1);
+    } else {
+        data->logEvent("MyAds", label_, "close_click", 1);
+    }
+    Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("MSG_HIDE_MY_ADS");
+}
+
 void AdsLayer::removeListener() {
-    if (!listener) return;
-    Director::getInstance()->getEventDispatcher()->removeEventListener(listener.get());
+    auto* events = Director::getInstance()->getEventDispatcher();
+    if (listener) events->removeEventListener(listener.get());
+    if (keys_) events->removeEventListener(keys_.get());
     listener.reset();
+    keys_.reset();
 }
 
 void AdsLayer::onExit() {

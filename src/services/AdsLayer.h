@@ -25,7 +25,10 @@ public:
 private:
     bool initAd(const std::string& picPath, const std::string& url, int index);
     void removeListener();
+    // The ad was tapped (opened) or closed: report it and take the ad down.
+    void ended(bool opened, const std::string& url);
 
     std::string label_;
+    engine::RefPtr<engine::EventListenerKeyboard> keys_;
     engine::RectF closeArea_;
 };

@@ -104,6 +104,23 @@ TEST_F(DesktopAdsTest, AnInterstitialLoadsOnTheGameClockAfterInitAndShowsUntilCl
     EXPECT_EQ(ads.card(), nullptr);
     EXPECT_EQ(takeHeard(), (std::vector<std::string>{"dismiss:level_complete", "dismissed:level_complete"}));
     EXPECT_TRUE(scene->getChildren().empty());
+
+    // From the keyboard: Escape closes it, and the screen behind hears no key.
+    int keysBehind = 0;
+    auto behind = EventListenerKeyboard::create();
+    behind->onKeyPressed = [&](KeyCode, void*) { ++keysBehind; };
+    events()->addEventListenerWithSceneGraphPriority(behind.get(), scene.get());
+    ads.cache("level_complete");
+    runSeconds(2.1);
+    ads.show("level_complete");
+    ASSERT_NE(ads.card(), nullptr);
+    events()->handleKeyPressed(KeyCode::Left);
+    EXPECT_NE(ads.card(), nullptr);
+    events()->handleKeyPressed(KeyCode::Escape);
+    EXPECT_EQ(ads.card(), nullptr);
+    EXPECT_EQ(keysBehind, 0);
+    events()->handleKeyPressed(KeyCode::Left);
+    EXPECT_EQ(keysBehind, 1);
 }
 
 TEST_F(DesktopAdsTest, AVideoIsReadyAfterInitPlaysItsSecondsAndComesBack) {
@@ -119,8 +136,9 @@ TEST_F(DesktopAdsTest, AVideoIsReadyAfterInitPlaysItsSecondsAndComesBack) {
     videos.show("video");
     ASSERT_NE(videos.card(), nullptr);
     EXPECT_EQ(takeHeard(), (std::vector<std::string>{"change:video=1", "change:video=0", "started:video"}));
+    events()->handleKeyPressed(KeyCode::Escape);
     runFrames(5 * 60 - 1);
-    EXPECT_NE(videos.card(), nullptr);
+    EXPECT_NE(videos.card(), nullptr) << "a video plays to its end";
     EXPECT_EQ(videos.card()->secondsLeft(), 1);
     runFrames(1);
     EXPECT_EQ(videos.card(), nullptr);

@@ -192,6 +192,15 @@ TEST_F(HouseAdsTest, TheCloseMarkOnlyClosesAndTheAdOpensTheStore) {
             EXPECT_EQ(openedUrls, std::vector<std::string>{"market://details?id=org.example.app"});
         }
     }
+    // Escape is the close mark's key.
+    takeNotes();
+    data->showMyAdsIfCan();
+    ASSERT_NE(shownAd(), nullptr);
+    events()->handleKeyPressed(KeyCode::Escape);
+    EXPECT_EQ(shownAd(), nullptr);
+    const auto reports = withPrefix(takeNotes(), "event:MyAds");
+    ASSERT_FALSE(reports.empty());
+    EXPECT_TRUE(DataStub::endWith(reports.back(), "|close_click")) << reports.back();
 }
 
 TEST_F(HouseAdsTest, ThePromotionWallPutsAppsNotInstalledFirstAndSkipsMissingIcons) {

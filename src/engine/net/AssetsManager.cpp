@@ -233,7 +233,7 @@ void AssetsManager::assetArrived(const std::string& path) {
     }
     fetching_.erase(it);
     ++fetchDone_;
-    emit(EventCode::ASSET_UPDATED, "updated", a->path);
+    emit(EventCode::ASSET_UPDATED, a->path, a->path);
     emit(EventCode::UPDATE_PROGRESSION, "progress", a->path, 100.0f * float(fetchDone_) / float(fetchTotal_));
     startNextDownloads();
     finishIfDone();
