@@ -13,8 +13,10 @@
 #include "app/GameApplication.h"
 #include "app/InputRecorder.h"
 #include "app/InputScript.h"
+#include "app/SettingsLayer.h"
 #include "app/StartChoice.h"
 #include "app/TraceWriter.h"
+#include "data/Preferences.h"
 #include "data/Settings.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -225,7 +227,9 @@ int main(int argc, char** argv) {
 
     if (o.headless) setenv("SDL_AUDIODRIVER", "dummy", 1);
     installAudio(o.headless);
-    engine::AudioEngine::setVolumes(o.mute || o.noMusic ? 0.0f : 1.0f, o.mute ? 0.0f : 1.0f);
+    // The player's volumes, unless the command line silences this run.
+    SettingsLayer::setRunSilence(o.noMusic, o.mute);
+    SettingsLayer::applyVolumes();
     platform::Application::installStopSignals();
 
     platform::ApplicationConfig config;
@@ -234,7 +238,7 @@ int main(int argc, char** argv) {
     config.height = o.height;
     config.frames = o.frames;
     config.drawEveryFrame = o.draw;
-    config.fullscreen = o.fullscreen;
+    config.fullscreen = o.fullscreen || (!o.headless && Preferences::get().fullscreen);
     if (!resDir.empty() && fs::exists(fs::path(resDir) / "icon.png")) config.iconFile = (fs::path(resDir) / "icon.png").string();
     config.screenshots = o.screenshots;
     platform::Application app(config);

@@ -5,6 +5,7 @@
 
 #include "app/LevelSelectScene.h"
 #include "app/ScreenFlow.h"
+#include "app/SettingsLayer.h"
 #include "data/DataStub.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -12,6 +13,7 @@
 #include "engine/LayerColor.h"
 #include "engine/Scene.h"
 #include "engine/VisibleRect.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/FocusRing.h"
 #include "play/GameScene.h"
 #include "play/TipLayer.h"
@@ -87,7 +89,8 @@ void BeginScene::swallowTouches() {
 // The back key leaves the application from the title only, once the player
 // has said yes: on a desktop Escape is pressed by mistake too easily.
 void BeginScene::addFocus() {
-    if (auto ring = ui::FocusRing::attach(this, {startBtn, soundBtn, musicBtn})) ring->setBack([this] { askToQuit(); });
+    ui::Button* settings = SettingsLayer::addOpener(this, Vec2f(0, 0), Vec2f(130, 60));
+    if (auto ring = ui::FocusRing::attach(this, {startBtn, soundBtn, musicBtn, settings})) ring->setBack([this] { askToQuit(); });
 }
 
 void BeginScene::askToQuit() {

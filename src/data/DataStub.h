@@ -63,6 +63,10 @@ public:
     void initPlayMusic();
     void initTutorialShowed();
     void initReviewTipShowed();
+    // Forgets the player's progress (levels, gems, counters, tutorial and
+    // rating prompt) as a fresh installation has it; the sound and music
+    // switches and the house-ad counters stay.
+    void resetProgress();
     void setCoinNum(int n);
     void setBloodNum(int n);
     void setBulletNum(int n);

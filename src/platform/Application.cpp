@@ -11,6 +11,7 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Renderer.h"
+#include "engine/WindowControl.h"
 #include "platform/OffscreenRenderDevice.h"
 #include "platform/Screenshot.h"
 #include "platform/SdlInput.h"
@@ -130,6 +131,10 @@ bool Application::openWindow() {
         return false;
     }
     device_ = SdlRenderDevice::create(r);
+    engine::WindowControl::install({[this] { return isFullscreen(); },
+                                    [this](bool on) {
+                                        if (on != isFullscreen()) toggleFullscreen();
+                                    }});
     return device_ != nullptr;
 }
 
@@ -196,6 +201,7 @@ void Application::stop() {
     // The renderer hands its textures back to the device, so it goes first.
     renderer_.reset();
     device_.reset();
+    if (window_) engine::WindowControl::install({});
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
     if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

@@ -6,6 +6,7 @@
 #include "actors/Player.h"
 #include "app/Constants.h"
 #include "data/DataStub.h"
+#include "data/Preferences.h"
 #include "data/PatchToString.h"
 #include "engine/ActionGroup.h"
 #include "engine/ActionInterval.h"
@@ -349,69 +350,50 @@ void HudLayer::openPause() {
     if (overlay && scene) scene->addChild(overlay.get(), kPauseLayerZ);
 }
 
+// Keys go by the player's bindings (Preferences), whose defaults are the
+// table's keys, Up for jump, and Escape or Pause for the pause picture.
 void HudLayer::onKeyPressed(KeyCode code) {
-    // Back, as the pause picture: not a control, so the tutorial does not count it.
-    if (code == KeyCode::Escape || code == KeyCode::Pause) {
+    using Action = Preferences::Action;
+    Action action;
+    if (!Preferences::get().actionFor(code, action)) return;
+    // Pause is not a control, so the tutorial does not count it.
+    if (action == Action::Pause) {
         openPause();
         return;
     }
     // A control key moves the tutorial on even while play is held under it.
     const bool live = playIsLive();
-    switch (code) {
-        case KeyCode::Left:
-        case KeyCode::A:
-        case KeyCode::LowerA:
+    switch (action) {
+        case Action::Left:
             if (live) pressLeft();
             releaseRight();
             break;
-        case KeyCode::Right:
-        case KeyCode::D:
-        case KeyCode::LowerD:
+        case Action::Right:
             if (live) pressRight();
             releaseLeft();
             break;
-        case KeyCode::Space:
-        case KeyCode::Up:
-        case KeyCode::J:
-        case KeyCode::LowerJ:
+        case Action::Jump:
             if (live) pressJump();
             break;
-        case KeyCode::Shift:
-        case KeyCode::K:
-        case KeyCode::LowerK:
+        case Action::Fire:
             if (live) pressFire();
             break;
-        default:
-            return;
+        case Action::Pause:
+            break;
     }
     Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("MSG_NEXT_TUTORIAL");
 }
 
 void HudLayer::onKeyReleased(KeyCode code) {
-    switch (code) {
-        case KeyCode::Left:
-        case KeyCode::A:
-        case KeyCode::LowerA:
-            releaseLeft();
-            break;
-        case KeyCode::Right:
-        case KeyCode::D:
-        case KeyCode::LowerD:
-            releaseRight();
-            break;
-        case KeyCode::Space:
-        case KeyCode::Up:
-        case KeyCode::J:
-        case KeyCode::LowerJ:
-            releaseJump();
-            break;
-        case KeyCode::Shift:
-        case KeyCode::K:
-        case KeyCode::LowerK:
-            releaseFire();
-            break;
-        default:
-            break;
+    using Action = Preferences::Action;
+    Action action;
+    if (!Preferences::get().actionFor(code, action)) return;
+    switch (action) {
+        case Action::Left: releaseLeft(); break;
+        case Action::Right: releaseRight(); break;
+        case Action::Jump: releaseJump(); break;
+        case Action::Fire: releaseFire(); break;
+        case Action::Pause: break;
     }
 }
 

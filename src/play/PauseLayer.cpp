@@ -5,9 +5,11 @@
 #include "app/LevelSelectScene.h"
 #include "app/PreScene.h"
 #include "app/ScreenFlow.h"
+#include "app/SettingsLayer.h"
 #include "data/DataStub.h"
 #include "engine/Scene.h"
 #include "engine/VisibleRect.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/FocusRing.h"
 
 using namespace engine;
@@ -62,7 +64,9 @@ bool PauseLayer::init() {
     soundDisableSp = part(audioNode, "soundDisableSp");
     initPlaySoundBtn();
     initPlayMusicBtn();
-    if (auto ring = ui::FocusRing::attach(this, ui::FocusRing::buttonsIn(node.get()))) {
+    std::vector<Node*> buttons = ui::FocusRing::buttonsIn(node.get());
+    buttons.push_back(SettingsLayer::addOpener(this, Vec2f(0.5f, 0), Vec2f(0, 60)));
+    if (auto ring = ui::FocusRing::attach(this, buttons)) {
         ring->setFocus(node->getChildByName("resumeBtn"));
         ring->setBackButton(node->getChildByName("resumeBtn"));
     }

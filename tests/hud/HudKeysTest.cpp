@@ -132,3 +132,31 @@ TEST_F(HudTest, TouchButtonsFadeAfterKeysAndReturnAtTheNextTouch) {
 
 }  // namespace
 }  // namespace hudtest
+
+namespace hudtest {
+namespace {
+
+// The player's bindings: a key bound to jump jumps, and the key it took
+// over from (and the old ones of jump) do nothing more.
+TEST_F(HudTest, ControlsFollowThePlayersKeyBindings) {
+    Preferences p;
+    p.bind(Preferences::Action::Jump, KeyCode::LowerW);
+    p.bind(Preferences::Action::Fire, KeyCode::Space);
+    Preferences::set(p);
+    buildHud();
+    hero->onGroundFlag = true;
+    dispatcher()->handleKeyPressed(KeyCode::W);   // the other case of the same letter
+    EXPECT_TRUE(data->jumpHeld);
+    dispatcher()->handleKeyReleased(KeyCode::W);
+    EXPECT_FALSE(data->jumpHeld);
+    data->setBulletNum(20);
+    dispatcher()->handleKeyPressed(KeyCode::Space);
+    dispatcher()->handleKeyReleased(KeyCode::Space);
+    EXPECT_FALSE(data->jumpHeld);
+    EXPECT_EQ(data->bulletNum, 19) << "space now fires";
+    dispatcher()->handleKeyPressed(KeyCode::Up);
+    EXPECT_FALSE(data->jumpHeld) << "jump's old keys went with the new binding";
+}
+
+}  // namespace
+}  // namespace hudtest

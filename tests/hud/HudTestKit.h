@@ -17,6 +17,7 @@
 
 #include "actors/Player.h"
 #include "data/DataStub.h"
+#include "data/Preferences.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Events.h"
@@ -107,6 +108,7 @@ protected:
         Director::getInstance()->resetForTests();
         SpriteFrameCache::getInstance()->removeAll();
         DataStub::resetInstanceForTests();
+        Preferences::set(Preferences());   // the default keys, whatever this machine chose
         data = DataStub::getInstance();
 
         addSolidFrame("test/hero_body.png", 40, 90);

@@ -18,6 +18,7 @@
 
 #include "app/NotiLayer.h"
 #include "data/DataStub.h"
+#include "data/Preferences.h"
 #include "data/LevelCode.h"
 #include "data/TraceNotes.h"
 #include "engine/Director.h"
@@ -95,6 +96,8 @@ protected:
         FileUtils::getInstance()->setSearchPaths({dir_.string(), contentDir()});
         DataStub::resetInstanceForTests();
         data = DataStub::getInstance();
+        // The default keys and volumes, whatever this machine's player chose.
+        Preferences::set(Preferences());
         // The notification layer plays the effects, as at launch.
         noti_ = NotiLayer::create();
         Director::getInstance()->setNotificationNode(noti_.get());

@@ -46,7 +46,25 @@ void collectButtons(Node* node, std::vector<Node*>& out) {
     }
 }
 
+// Rings on screen, in the order they came on: a dialog comes on after the
+// screen below it, and only the last one shows its frame.
+std::vector<FocusRing*>& ringsOnScreen() {
+    static std::vector<FocusRing*> rings;
+    return rings;
+}
+
 }  // namespace
+
+void FocusRing::onEnter() {
+    Node::onEnter();
+    ringsOnScreen().push_back(this);
+}
+
+void FocusRing::onExit() {
+    auto& rings = ringsOnScreen();
+    rings.erase(std::remove(rings.begin(), rings.end(), this), rings.end());
+    Node::onExit();
+}
 
 RefPtr<FocusRing> FocusRing::attach(Node* layer, const std::vector<Node*>& buttons) {
     RefPtr<FocusRing> ring = makeRef<FocusRing>();
@@ -109,6 +127,12 @@ Widget* FocusRing::firstFocusable() const {
 }
 
 bool FocusRing::handleKey(KeyCode code) {
+    if (capture_) {
+        auto onKey = std::move(capture_);
+        capture_ = nullptr;
+        onKey(code);
+        return true;
+    }
     switch (code) {
     case KeyCode::Left: move(Vec2f(-1, 0)); return true;
     case KeyCode::Right: move(Vec2f(1, 0)); return true;
@@ -203,7 +227,8 @@ void FocusRing::drawFrame() {
     // leave nothing focused (a page of locked levels).
     if (!focus_ && !focusChosen_) focus_ = firstFocusable();
     if (focus_) focusChosen_ = true;
-    const bool show = focus_ && !touching && focus_->isRunning() && focus_->isVisibleInTree();
+    const bool onTop = !ringsOnScreen().empty() && ringsOnScreen().back() == this;
+    const bool show = onTop && focus_ && !touching && focus_->isRunning() && focus_->isVisibleInTree();
     frame_->setVisible(show);
     if (!show) return;
     const RectF box = worldBox(focus_.get());

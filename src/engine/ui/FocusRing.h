@@ -50,10 +50,16 @@ public:
     // enabled and not clipped away.
     static bool canFocus(const Widget* widget);
 
+    // The next key press goes to onKey instead of moving or pressing (a key
+    // being bound in the settings).
+    void captureNextKey(std::function<void(KeyCode)> onKey) { capture_ = std::move(onKey); }
+
     // What a key press does here; true when the ring used it.
     bool handleKey(KeyCode code);
 
     void update(float dt) override;
+    void onEnter() override;
+    void onExit() override;
 
 private:
     void move(Vec2f direction);
@@ -66,6 +72,7 @@ private:
     RefPtr<Widget> focus_;
     std::function<void()> back_;
     std::function<void(int)> page_;
+    std::function<void(KeyCode)> capture_;
     RefPtr<EventListenerKeyboard> listener_;
     DrawNode* frame_ = nullptr;
     RectF framed_;

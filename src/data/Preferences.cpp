@@ -1,0 +1,165 @@
+#include "data/Preferences.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "engine/FileUtils.h"
+
+using engine::KeyCode;
+
+namespace {
+
+const char* const kMember = "preferences";
+constexpr size_t kMaxKeysPerAction = 8;
+
+std::unique_ptr<Preferences>& current() {
+    static std::unique_ptr<Preferences> prefs;
+    return prefs;
+}
+
+std::string settingsPath() { return engine::FileUtils::getInstance()->getWritablePath() + "settings.json"; }
+
+// A letter's other case, or the key itself.
+KeyCode otherCase(KeyCode k) {
+    const int v = int(k);
+    if (v >= int(KeyCode::A) && v <= int(KeyCode::Z)) return KeyCode(v - int(KeyCode::A) + int(KeyCode::LowerA));
+    if (v >= int(KeyCode::LowerA) && v <= int(KeyCode::LowerZ))
+        return KeyCode(v - int(KeyCode::LowerA) + int(KeyCode::A));
+    return k;
+}
+
+}  // namespace
+
+const char* Preferences::actionName(Action a) {
+    static const char* const kNames[] = {"left", "right", "jump", "fire", "pause"};
+    return kNames[int(a)];
+}
+
+Preferences::Preferences() {
+    keys[int(Action::Left)] = {KeyCode::Left, KeyCode::A, KeyCode::LowerA};
+    keys[int(Action::Right)] = {KeyCode::Right, KeyCode::D, KeyCode::LowerD};
+    keys[int(Action::Jump)] = {KeyCode::Space, KeyCode::Up, KeyCode::J, KeyCode::LowerJ};
+    keys[int(Action::Fire)] = {KeyCode::Shift, KeyCode::K, KeyCode::LowerK};
+    keys[int(Action::Pause)] = {KeyCode::Escape, KeyCode::Pause};
+}
+
+bool Preferences::actionFor(KeyCode key, Action& out) const {
+    for (int a = 0; a < kActionCount; ++a) {
+        if (std::find(keys[size_t(a)].begin(), keys[size_t(a)].end(), key) != keys[size_t(a)].end()) {
+            out = Action(a);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Preferences::bind(Action action, KeyCode key) {
+    if (key == KeyCode::None) return;
+    std::vector<KeyCode> bound = {key};
+    if (otherCase(key) != key) bound.push_back(otherCase(key));
+    for (auto& list : keys)
+        for (KeyCode k : bound) list.erase(std::remove(list.begin(), list.end(), k), list.end());
+    keys[int(action)] = bound;
+}
+
+std::string Preferences::keysText(Action action) const {
+    std::string text;
+    for (KeyCode k : keys[int(action)]) {
+        // A letter shows once, in lower case.
+        const int v = int(k);
+        if (v >= int(KeyCode::A) && v <= int(KeyCode::Z)) continue;
+        if (!text.empty()) text += " / ";
+        text += engine::keyCodeName(k);
+    }
+    return text.empty() ? "-" : text;
+}
+
+Preferences Preferences::fromJson(const std::string& settingsText) {
+    Preferences p;
+    rapidjson::Document doc;
+    doc.Parse(settingsText.c_str(), settingsText.size());
+    if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember(kMember) || !doc[kMember].IsObject()) return p;
+    const auto& o = doc[kMember];
+    auto volume = [&](const char* name, int& out) {
+        if (o.HasMember(name) && o[name].IsInt()) out = std::clamp(o[name].GetInt(), 0, 100);
+    };
+    volume("musicVolume", p.musicVolume);
+    volume("effectVolume", p.effectVolume);
+    if (o.HasMember("fullscreen") && o["fullscreen"].IsBool()) p.fullscreen = o["fullscreen"].GetBool();
+    if (o.HasMember("keys") && o["keys"].IsObject()) {
+        const auto& k = o["keys"];
+        for (int a = 0; a < kActionCount; ++a) {
+            const char* name = actionName(Action(a));
+            if (!k.HasMember(name) || !k[name].IsArray()) continue;
+            std::vector<KeyCode> list;
+            for (const auto& v : k[name].GetArray()) {
+                if (list.size() >= kMaxKeysPerAction) break;
+                if (!v.IsString()) continue;
+                const KeyCode code = engine::keyCodeFromName(v.GetString());
+                if (code != KeyCode::None) list.push_back(code);
+            }
+            if (!list.empty()) p.keys[size_t(a)] = list;
+        }
+    }
+    return p;
+}
+
+Preferences& Preferences::get() {
+    if (!current()) {
+        auto text = engine::FileUtils::getInstance()->getStringFromFile(settingsPath());
+        current() = std::make_unique<Preferences>(text ? fromJson(*text) : Preferences());
+    }
+    return *current();
+}
+
+void Preferences::set(const Preferences& prefs) { current() = std::make_unique<Preferences>(prefs); }
+
+void Preferences::reset() { current().reset(); }
+
+bool Preferences::save() const {
+    const std::string path = settingsPath();
+    auto* files = engine::FileUtils::getInstance();
+    rapidjson::Document doc;
+    if (auto text = files->getStringFromFile(path)) doc.Parse(text->c_str(), text->size());
+    if (doc.HasParseError() || !doc.IsObject()) doc.SetObject();   // the machine's settings keep their defaults
+    auto& alloc = doc.GetAllocator();
+    rapidjson::Value o(rapidjson::kObjectType);
+    o.AddMember("musicVolume", musicVolume, alloc);
+    o.AddMember("effectVolume", effectVolume, alloc);
+    o.AddMember("fullscreen", fullscreen, alloc);
+    rapidjson::Value k(rapidjson::kObjectType);
+    for (int a = 0; a < kActionCount; ++a) {
+        rapidjson::Value list(rapidjson::kArrayType);
+        for (KeyCode code : keys[size_t(a)]) {
+            rapidjson::Value name(engine::keyCodeName(code).c_str(), alloc);
+            list.PushBack(name, alloc);
+        }
+        k.AddMember(rapidjson::StringRef(actionName(Action(a))), list, alloc);
+    }
+    o.AddMember("keys", k, alloc);
+    if (doc.HasMember(kMember)) doc.RemoveMember(kMember);
+    doc.AddMember(rapidjson::StringRef(kMember), o, alloc);
+
+    rapidjson::StringBuffer buffer;
+    rapidjson::PrettyWriter<rapidjson::StringBuffer> w(buffer);
+    doc.Accept(w);
+    // Written beside and moved over, so a crash never leaves half a file.
+    const std::string temp = path + ".new";
+    if (!files->writeStringToFile(std::string(buffer.GetString()) + "\n", temp)) {
+        std::fprintf(stderr, "brolt: cannot write %s; the settings are kept for this run only\n", temp.c_str());
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, path, ec);
+    if (ec) {
+        std::fprintf(stderr, "brolt: cannot replace %s: %s\n", path.c_str(), ec.message().c_str());
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,125 @@
+// The settings: volumes kept in settings.json beside the machine's settings,
+// keys rebound through the keyboard, a reset of the progress after a yes, and
+// a damaged or hand-edited file read back within its ranges.
+#include "ScreensTestKit.h"
+
+#include "app/BeginScene.h"
+#include "app/SettingsLayer.h"
+#include "data/Settings.h"
+#include "engine/ui/FocusRing.h"
+#include "play/TipLayer.h"
+
+namespace screenstest {
+namespace {
+
+class SettingsLayerTest : public ScreensTest {
+protected:
+    void SetUp() override {
+        ScreensTest::SetUp();
+        if (IsSkipped()) return;
+        savedWritable_ = FileUtils::getInstance()->getWritablePath();
+        FileUtils::getInstance()->setWritablePath(dir_.string() + "/");
+        std::ofstream(dir_ / "settings.json") << "{\"serverHost\": \"games.example.net\"}\n";
+        Preferences::reset();
+    }
+    void TearDown() override {
+        if (!savedWritable_.empty()) FileUtils::getInstance()->setWritablePath(savedWritable_);
+        Preferences::reset();
+        ScreensTest::TearDown();
+    }
+    std::string settingsText() const {
+        std::ifstream in(dir_ / "settings.json");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    SettingsLayer* openOverTitle() {
+        start(BeginScene::createScene());
+        RefPtr<SettingsLayer> s = SettingsLayer::create();
+        if (!s) return nullptr;
+        screen<BeginScene>()->addChild(s.get(), 1000);
+        runFrames(2);
+        return s.get();
+    }
+    std::string savedWritable_;
+};
+
+TEST_F(SettingsLayerTest, VolumesAreAppliedAndKeptBesideTheMachinesSettings) {
+    SettingsLayer* s = openOverTitle();
+    ASSERT_NE(s, nullptr);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(s->effectDown->pressFromKeys());
+    for (int i = 0; i < 12; ++i) ASSERT_TRUE(s->musicDown->pressFromKeys());   // stops at 0
+    EXPECT_EQ(Preferences::get().effectVolume, 70);
+    EXPECT_EQ(Preferences::get().musicVolume, 0);
+    EXPECT_EQ(s->effectValue->getString(), "70");
+    const std::string text = settingsText();
+    EXPECT_NE(text.find("\"effectVolume\": 70"), std::string::npos) << text;
+    EXPECT_NE(text.find("games.example.net"), std::string::npos) << "the machine's settings stay: " << text;
+    Preferences::reset();
+    EXPECT_EQ(Preferences::get().effectVolume, 70) << "read back on the next run";
+    // Escape is Done: the overlay goes, the title stays.
+    pressKey(KeyCode::Escape);
+    EXPECT_EQ(s->getParent(), nullptr);
+    EXPECT_FALSE(Director::getInstance()->isEnded());
+}
+
+TEST_F(SettingsLayerTest, AKeyIsReboundWithTheKeyboardAndEscapeKeepsTheOldOne) {
+    SettingsLayer* s = openOverTitle();
+    ASSERT_NE(s, nullptr);
+    using Action = Preferences::Action;
+    s->focus->setFocus(s->keyBtns[size_t(Action::Fire)]);
+    pressKey(KeyCode::Enter);
+    pressKey(KeyCode::LowerL);
+    Action a;
+    ASSERT_TRUE(Preferences::get().actionFor(KeyCode::L, a));
+    EXPECT_EQ(a, Action::Fire);
+    EXPECT_FALSE(Preferences::get().actionFor(KeyCode::Shift, a)) << "fire's old keys are gone";
+    EXPECT_NE(settingsText().find("\"fire\": [\n"), std::string::npos);
+    // Enter on jump, then Escape: jump keeps its keys, the overlay stays.
+    s->focus->setFocus(s->keyBtns[size_t(Action::Jump)]);
+    pressKey(KeyCode::Enter);
+    pressKey(KeyCode::Escape);
+    ASSERT_TRUE(Preferences::get().actionFor(KeyCode::Space, a));
+    EXPECT_EQ(a, Action::Jump);
+    EXPECT_NE(s->getParent(), nullptr);
+}
+
+TEST_F(SettingsLayerTest, ResetAsksAndThenStartsTheProgressOver) {
+    data->setReachLevelNum(13);
+    data->setGemPicked(4, 2);
+    data->setPlaySound(false);
+    SettingsLayer* s = openOverTitle();
+    ASSERT_NE(s, nullptr);
+    ASSERT_TRUE(s->resetBtn->pressFromKeys());
+    TipLayer* tip = nullptr;
+    for (const auto& child : s->getChildren())
+        if (auto* t = dynamic_cast<TipLayer*>(child.get())) tip = t;
+    ASSERT_NE(tip, nullptr);
+    // Keep has the focus: Enter at once changes nothing.
+    pressKey(KeyCode::Enter);
+    EXPECT_EQ(store()->getIntegerForKey("reach_level_num"), 13);
+    ASSERT_TRUE(s->resetBtn->pressFromKeys());
+    takeNotes();
+    pressKey(KeyCode::Left);   // to "Reset"
+    pressKey(KeyCode::Enter);
+    EXPECT_EQ(store()->getIntegerForKey("reach_level_num"), 1);
+    EXPECT_FALSE(data->getGemPickStatus(4, 2));
+    data->initReachLevelNum();
+    EXPECT_EQ(data->reachLevelNum, 1);
+    EXPECT_FALSE(store()->getBoolForKey("play_sound", true)) << "the switches are the player's, not progress";
+    EXPECT_TRUE(contains(takeNotes(), "scene:BeginScene"));
+}
+
+TEST_F(SettingsLayerTest, AHandEditedFileIsReadWithinItsRanges) {
+    const Preferences p = Preferences::fromJson(
+        "{\"preferences\": {\"musicVolume\": 500, \"effectVolume\": -3, \"fullscreen\": \"yes\","
+        " \"keys\": {\"jump\": [\"w\", 7, \"nonsense\"], \"fire\": \"k\", \"left\": []}}}");
+    EXPECT_EQ(p.musicVolume, 100);
+    EXPECT_EQ(p.effectVolume, 0);
+    EXPECT_FALSE(p.fullscreen);
+    EXPECT_EQ(p.keys[size_t(Preferences::Action::Jump)], std::vector<KeyCode>{KeyCode::LowerW});
+    EXPECT_EQ(p.keys[size_t(Preferences::Action::Fire)], Preferences().keys[size_t(Preferences::Action::Fire)]);
+    EXPECT_EQ(p.keys[size_t(Preferences::Action::Left)], Preferences().keys[size_t(Preferences::Action::Left)]);
+    EXPECT_EQ(Preferences::fromJson("not json").musicVolume, 100);
+}
+
+}  // namespace
+}  // namespace screenstest
