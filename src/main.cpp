@@ -230,6 +230,7 @@ int main(int argc, char** argv) {
     // The player's volumes, unless the command line silences this run.
     SettingsLayer::setRunSilence(o.noMusic, o.mute);
     SettingsLayer::applyVolumes();
+    SettingsLayer::keepFullscreenChoice();
     platform::Application::installStopSignals();
 
     platform::ApplicationConfig config;

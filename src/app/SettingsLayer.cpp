@@ -178,10 +178,17 @@ void SettingsLayer::changeVolume(int& volume, int step) {
 
 void SettingsLayer::toggleFullscreen() {
     if (!WindowControl::hasWindow()) return;
-    Preferences& p = Preferences::get();
-    p.fullscreen = !WindowControl::isFullscreen();
-    WindowControl::setFullscreen(p.fullscreen);
-    changed();
+    WindowControl::setFullscreen(!WindowControl::isFullscreen());   // keepFullscreenChoice stores it
+    refresh();
+}
+
+void SettingsLayer::keepFullscreenChoice() {
+    WindowControl::setChangeListener([](bool on) {
+        Preferences& p = Preferences::get();
+        if (p.fullscreen == on) return;
+        p.fullscreen = on;
+        p.save();
+    });
 }
 
 // The next key pressed becomes the action's key; Escape keeps the old one.

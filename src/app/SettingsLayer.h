@@ -31,6 +31,9 @@ public:
 
     // The player's volumes on the sound device (0 while --mute / --no-music).
     static void applyVolumes();
+    // However the window goes to or from full screen (F11, Alt+Enter, the
+    // settings), the next start opens the same way.
+    static void keepFullscreenChoice();
     // For the command line: silence music, or everything, for this run.
     static void setRunSilence(bool music, bool everything);
 

@@ -7,7 +7,17 @@ WindowControl::Hooks& hooks() {
     static WindowControl::Hooks h;
     return h;
 }
+std::function<void(bool)>& listener() {
+    static std::function<void(bool)> l;
+    return l;
+}
 }  // namespace
+
+void WindowControl::setChangeListener(std::function<void(bool)> l) { listener() = std::move(l); }
+
+void WindowControl::notifyChanged(bool fullscreen) {
+    if (listener()) listener()(fullscreen);
+}
 
 void WindowControl::install(Hooks h) { hooks() = std::move(h); }
 

@@ -17,6 +17,10 @@ public:
     static bool hasWindow();
     static bool isFullscreen();
     static void setFullscreen(bool on);
+    // The game hears every change, whoever made it (F11 too), to keep it.
+    static void setChangeListener(std::function<void(bool fullscreen)> listener);
+    // The platform, after the window went to or from full screen.
+    static void notifyChanged(bool fullscreen);
 };
 
 }  // namespace engine

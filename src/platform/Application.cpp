@@ -170,6 +170,7 @@ void Application::toggleFullscreen() {
     if (!window_) return;
     SDL_SetWindowFullscreen(window_, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     if (device_) updateGeometry();
+    engine::WindowControl::notifyChanged(isFullscreen());
 }
 
 bool Application::isFullscreen() const {

@@ -6,6 +6,7 @@
 #include "app/BeginScene.h"
 #include "app/SettingsLayer.h"
 #include "data/Settings.h"
+#include "engine/WindowControl.h"
 #include "engine/ui/FocusRing.h"
 #include "play/TipLayer.h"
 
@@ -106,6 +107,34 @@ TEST_F(SettingsLayerTest, ResetAsksAndThenStartsTheProgressOver) {
     EXPECT_EQ(data->reachLevelNum, 1);
     EXPECT_FALSE(store()->getBoolForKey("play_sound", true)) << "the switches are the player's, not progress";
     EXPECT_TRUE(contains(takeNotes(), "scene:BeginScene"));
+}
+
+// Full screen is offered only with a window; the choice is kept however it
+// was made (the settings' button, or F11 in the window).
+TEST_F(SettingsLayerTest, FullScreenIsKeptForTheNextStart) {
+    SettingsLayer* headless = openOverTitle();
+    ASSERT_NE(headless, nullptr);
+    EXPECT_FALSE(headless->fullscreenBtn->isEnabled());
+    headless->removeFromParent();
+
+    bool full = false;
+    WindowControl::install({[&full] { return full; }, [&full](bool on) {
+                                full = on;
+                                WindowControl::notifyChanged(on);
+                            }});
+    SettingsLayer::keepFullscreenChoice();
+    RefPtr<SettingsLayer> s = SettingsLayer::create();
+    ASSERT_TRUE(s);
+    screen<BeginScene>()->addChild(s.get(), 1000);
+    ASSERT_TRUE(s->fullscreenBtn->pressFromKeys());
+    EXPECT_TRUE(full);
+    EXPECT_EQ(s->fullscreenBtn->getTitleText(), "On");
+    EXPECT_NE(settingsText().find("\"fullscreen\": true"), std::string::npos);
+    WindowControl::notifyChanged(false);   // F11 in the window
+    Preferences::reset();
+    EXPECT_FALSE(Preferences::get().fullscreen);
+    WindowControl::install({});
+    WindowControl::setChangeListener(nullptr);
 }
 
 TEST_F(SettingsLayerTest, AHandEditedFileIsReadWithinItsRanges) {
