@@ -28,6 +28,8 @@ RefPtr<Label> text(Node* parent, const std::string& s, float size, Vec2f at) {
 }
 }  // namespace
 
+int AdCard::showing_ = 0;
+
 RefPtr<AdCard> AdCard::create(const std::string& heading, int countdownSeconds, Ended ended) {
     RefPtr<AdCard> card = makeRef<AdCard>();
     return card->initCard(heading, countdownSeconds, std::move(ended)) ? card : nullptr;
@@ -83,8 +85,10 @@ bool AdCard::initCard(const std::string& heading, int countdownSeconds, Ended en
 
 bool AdCard::showOnRunningScene() {
     Scene* scene = Director::getInstance()->getRunningScene();
-    if (!scene) return false;
+    if (!scene || done_) return false;
     scene->addChild(this, kCardZOrder);
+    counted_ = true;
+    ++showing_;
     return true;
 }
 
@@ -98,10 +102,17 @@ void AdCard::end(bool completed, bool takeDown) {
     if (done_) return;
     done_ = true;
     RefPtr<AdCard> keep(this);
+    if (counted_) --showing_;
+    counted_ = false;
     removeListeners();
     unschedule("countdown");
     if (takeDown && getParent()) removeFromParent();
     if (ended_) ended_(completed);
+}
+
+void AdCard::dismissQuietly() {
+    ended_ = nullptr;
+    end(false, true);
 }
 
 void AdCard::onExit() {

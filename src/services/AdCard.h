@@ -26,6 +26,11 @@ public:
     static engine::RefPtr<AdCard> create(const std::string& heading, int countdownSeconds, Ended ended);
     // On top of the running scene; false when there is none.
     bool showOnRunningScene();
+    // A card is on screen: the kit shows one at a time, as a network's own
+    // screen would cover the game and every other ad.
+    static bool isAnyShowing() { return showing_ > 0; }
+    // Takes the card down without telling anyone (its provider is going away).
+    void dismissQuietly();
 
     const char* traceName() const override { return "AdCard"; }
     bool isTraceOverlay() const override { return true; }
@@ -43,8 +48,10 @@ private:
     void tick();
     void removeListeners();
 
+    static int showing_;
     Ended ended_;
     bool done_ = false;
+    bool counted_ = false;
     int secondsLeft_ = 0;
     engine::RectF closeArea_;
     engine::Label* countdownLabel_ = nullptr;

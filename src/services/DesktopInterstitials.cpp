@@ -5,7 +5,10 @@
 #include "services/AdCard.h"
 #include "services/InterstitialListener.h"
 
-DesktopInterstitials::~DesktopInterstitials() { engine::Director::getInstance()->getScheduler()->removeTarget(this); }
+DesktopInterstitials::~DesktopInterstitials() {
+    engine::Director::getInstance()->getScheduler()->removeTarget(this);
+    if (card_) card_->dismissQuietly();
+}
 
 void DesktopInterstitials::cache(const std::string& placement) {
     if (!initialised_) return;
@@ -28,7 +31,7 @@ bool DesktopInterstitials::isAvailable(const std::string& placement) {
 
 void DesktopInterstitials::show(const std::string& placement) {
     // One card at a time; a loaded ad stays loaded for the next slot.
-    if (!isAvailable(placement) || card_) return;
+    if (!isAvailable(placement) || card_ || AdCard::isAnyShowing()) return;
     card_ = AdCard::create("Advertisement", 0, [this, placement](bool) { cardEnded(placement); });
     if (!card_) return;
     states_[placement] = State::None;

@@ -16,6 +16,7 @@ DesktopRewardedVideos::DesktopRewardedVideos(float loadSeconds, float videoSecon
 
 DesktopRewardedVideos::~DesktopRewardedVideos() {
     engine::Director::getInstance()->getScheduler()->removeTarget(this);
+    if (card_) card_->dismissQuietly();
 }
 
 void DesktopRewardedVideos::init() {
@@ -44,7 +45,7 @@ int DesktopRewardedVideos::getStatus(const std::string& zone) {
 }
 
 void DesktopRewardedVideos::show(const std::string& zone) {
-    if (getStatus(zone) != kZoneActive || card_) return;
+    if (getStatus(zone) != kZoneActive || card_ || AdCard::isAnyShowing()) return;
     card_ = AdCard::create("Rewarded video", videoSeconds_,
                            [this, zone](bool completed) { cardEnded(zone, completed); });
     if (!card_) return;

@@ -154,6 +154,26 @@ TEST_F(DesktopAdsTest, AVideoIsReadyAfterInitPlaysItsSecondsAndComesBack) {
     EXPECT_EQ(off.card(), nullptr);
 }
 
+// A failed screen that comes under a playing video (its countdown ran out)
+// asks for its interstitial; it must not cover the video and outlive it.
+TEST_F(DesktopAdsTest, OneCardAtATime) {
+    DesktopRewardedVideos videos(0.0f, 5.0f, true, {"video"});
+    DesktopInterstitials ads(0.0f);
+    videos.init();
+    ads.init();
+    ads.cache("level_complete");
+    runFrames(2);
+    videos.show("video");
+    ASSERT_NE(videos.card(), nullptr);
+    ads.show("level_complete");
+    EXPECT_EQ(ads.card(), nullptr);
+    EXPECT_TRUE(ads.isAvailable("level_complete")) << "kept for the next slot";
+    runSeconds(5.1);
+    EXPECT_EQ(videos.card(), nullptr);
+    ads.show("level_complete");
+    EXPECT_NE(ads.card(), nullptr);
+}
+
 TEST_F(DesktopAdsTest, AVideoTakenDownWithItsSceneFinishesNothing) {
     DesktopRewardedVideos videos(0.0f, 5.0f, true, {"video"});
     videos.setListener(this);
