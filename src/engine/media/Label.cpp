@@ -21,10 +21,20 @@ namespace {
 constexpr int kMaxLabelSide = 8192;
 
 // Open fonts by (full path, point size, outline), shared by every label for
-// the program's lifetime. Outlined glyphs come from a font of their own:
-// changing a font's outline would throw away its glyph cache every render.
+// the program's lifetime and closed at exit, so a leak checker sees only real
+// leaks. Outlined glyphs come from a font of their own: changing a font's
+// outline would throw away its glyph cache every render.
+struct FontCache {
+    std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts;
+    ~FontCache() {
+        for (auto& [key, font] : fonts) TTF_CloseFont(font);
+        if (TTF_WasInit()) TTF_Quit();
+    }
+};
+
 TTF_Font* openFont(const std::string& fullPath, int ptSize, int outline, std::string* error) {
-    static std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts;
+    static FontCache cache;
+    auto& fonts = cache.fonts;
     if (!TTF_WasInit() && TTF_Init() != 0) {
         *error = std::string("cannot start the font library (") + TTF_GetError() + ")";
         return nullptr;
