@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/ContentCheck.h"
 #include "app/GameApplication.h"
 #include "app/InputRecorder.h"
 #include "app/InputScript.h"
@@ -188,7 +189,17 @@ int main(int argc, char** argv) {
     std::string resDir = o.resDir;
     if (!resDir.empty() && !isDirectory(resDir)) return badValue("--res-dir: '" + resDir + "' is not a folder");
     resDir = resDir.empty() ? findResDir(argv[0]) : absolute(resDir);
-    if (resDir.empty()) std::fprintf(stderr, "brolt: no content folder found next to the program; try --res-dir\n");
+    // The game cannot go on without its content: say what is missing, once, and stop.
+    // (The engine demo comes up without content, leaving those parts out.)
+    if (o.start != platform::CommandLineOptions::Start::Demo) {
+        const std::string missing = ContentCheck::firstMissing(resDir);
+        if (!missing.empty() && resDir.empty())
+            return badFile("no content folder found next to the program (it looks for res/ beside it and "
+                           "../share/brolt/res); give one with --res-dir");
+        if (!missing.empty())
+            return badFile("the content folder '" + resDir + "' is incomplete: " + missing +
+                           " is missing; reinstall the game or give another folder with --res-dir");
+    }
     // The player's folders first, in the order given, then the content itself.
     std::vector<std::string> searchPaths;
     for (const std::string& dir : o.searchPaths) {

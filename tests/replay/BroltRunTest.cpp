@@ -335,4 +335,39 @@ TEST_F(BroltRunTest, TheStartChoiceGivesTheFirstScene) {
     }
 }
 
+// Without its content the game cannot go on: one line that names what is
+// missing and a non-zero exit, before any window would open.
+TEST_F(BroltRunTest, MissingContentStopsWithOneMessageNamingIt) {
+    // The program copied alone to a folder of its own.
+    const fs::path alone = dir_ / "alone";
+    fs::create_directories(alone);
+    fs::copy_file(binary_, alone / "brolt");
+    const fs::path savedBinary = binary_;
+    binary_ = alone / "brolt";
+    Outcome r = run({"--headless", "--frames", "5", "--data-dir", (dir_ / "data").string()});
+    binary_ = savedBinary;
+    EXPECT_NE(r.code, 0);
+    EXPECT_EQ(linesOf(r.err).size(), 1u) << r.err;
+    EXPECT_NE(r.err.find("--res-dir"), std::string::npos) << r.err;
+
+    // A content folder with one file gone: a copy of links to the real one.
+    for (const char* gone : {"res/fonts/Walibi0615.ttf", "images.plist", "res/pics.pvr.ccz", "node/BeginNode.csb",
+                             "armatures/hero.xml"}) {
+        SCOPED_TRACE(gone);
+        const fs::path res = dir_ / "res";
+        fs::remove_all(res);
+        for (const auto& entry : fs::recursive_directory_iterator(res_)) {
+            const fs::path relative = fs::relative(entry.path(), res_);
+            if (entry.is_directory())
+                fs::create_directories(res / relative);
+            else if (relative != gone)
+                fs::create_symlink(entry.path(), res / relative);
+        }
+        r = run({"--headless", "--frames", "5", "--res-dir", res.string(), "--data-dir", (dir_ / "data").string()});
+        EXPECT_NE(r.code, 0);
+        EXPECT_EQ(linesOf(r.err).size(), 1u) << r.err;
+        EXPECT_NE(r.err.find(gone), std::string::npos) << r.err;
+    }
+}
+
 }  // namespace
