@@ -68,6 +68,10 @@ bool readSettings(const std::string& text, Settings& out, std::string& reason) {
 }
 }  // namespace
 
+bool Settings::parse(const std::string& text, Settings& out, std::string& reason) {
+    return readSettings(text, out, reason);
+}
+
 Settings::Settings() {
     auto key = engine::TextureKey::defaults();
     for (int i = 0; i < 4; ++i) textureKey[i] = key.part[i];

@@ -31,6 +31,9 @@ struct Settings {
     // Reads a settings file; a missing one is created with the defaults, a
     // damaged one is renamed aside with a message and replaced by the defaults.
     static Settings loadOrCreate(const std::string& path);
+    // The fields of a settings text over the defaults in out; false with a
+    // reason when the text is not a settings object.
+    static bool parse(const std::string& text, Settings& out, std::string& reason);
     // For tests and the command line: use these values from now on.
     static void override(const Settings& settings);
     std::string toJson() const;
