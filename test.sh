@@ -1,10 +1,22 @@
 #!/usr/bin/env bash
-# Builds Brolt with its tests and runs every test.
+# Builds Brolt with its tests and runs every test. Arguments go to ctest.
+#   ./test.sh --sanitize   the same in build-sanitize, built with AddressSanitizer
+#                          and UndefinedBehaviorSanitizer (leak checks on); the
+#                          replays of content/replays run under it too.
 set -euo pipefail
 cd "$(dirname "$0")"
 source ./deps.sh
 brolt_install_deps
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)"
-cd build
+build=build
+options=()
+if [ "${1:-}" = "--sanitize" ]; then
+  shift
+  build=build-sanitize
+  options=(-DBROLT_SANITIZE=ON -DBROLT_BENCH=OFF)
+  export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initialization_order=1
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+fi
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" >/dev/null
+cmake --build "$build" -j"$(nproc)"
+cd "$build"
 ctest --output-on-failure -j"$(nproc)" "$@"
