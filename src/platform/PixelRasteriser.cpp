@@ -39,6 +39,14 @@ Edge edgeOf(int64_t ax, int64_t ay, int64_t bx, int64_t by) {
     return {-dy * kSub, dx * kSub, topLeft ? 0 : -1};
 }
 
+// Texel coordinates in 16.16 fixed point, bounded so that stepping across
+// any triangle stays far inside 64 bits (a sliver can have huge gradients).
+constexpr float kMaxStart = 1e9f, kMaxGradient = 1e6f;
+int64_t toFixed(float texels, float bound) {
+    if (!(std::fabs(texels) <= bound)) texels = std::isnan(texels) ? 0.0f : std::copysign(bound, texels);
+    return std::llround(double(texels) * 65536.0);
+}
+
 int64_t floorDiv(int64_t a, int64_t b) {   // b > 0
     const int64_t q = a / b;
     return (a % b != 0 && a < 0) ? q - 1 : q;
@@ -83,7 +91,7 @@ void PixelRasteriser::drawTriangle(const PixelRows& target, const TexelRows* tex
 
     const engine::Color4B c = v[0].color;
     // Texture coordinates in 16.16 texels, affine over the triangle.
-    int32_t s0 = 0, t0 = 0, dsdx = 0, dsdy = 0, dtdx = 0, dtdy = 0;
+    int64_t s0 = 0, t0 = 0, dsdx = 0, dsdy = 0, dtdx = 0, dtdy = 0;
     if (texture) {
         const float fx0 = float(x[0]) / kSub, fy0 = float(y[0]) / kSub;
         const float ex1 = float(x[1]) / kSub - fx0, ey1 = float(y[1]) / kSub - fy0;
@@ -95,13 +103,12 @@ void PixelRasteriser::drawTriangle(const PixelRows& target, const TexelRows* tex
         const float gsx = (su1 * ey2 - su2 * ey1) / det, gsy = (su2 * ex1 - su1 * ex2) / det;
         const float gtx = (tv1 * ey2 - tv2 * ey1) / det, gty = (tv2 * ex1 - tv1 * ex2) / det;
         const float ox = float(px0) + 0.5f - fx0, oy = float(py0) + 0.5f - fy0;
-        constexpr float kOne = 65536.0f;
-        s0 = int32_t(std::lround((su0 + gsx * ox + gsy * oy) * kOne));
-        t0 = int32_t(std::lround((tv0 + gtx * ox + gty * oy) * kOne));
-        dsdx = int32_t(std::lround(gsx * kOne));
-        dsdy = int32_t(std::lround(gsy * kOne));
-        dtdx = int32_t(std::lround(gtx * kOne));
-        dtdy = int32_t(std::lround(gty * kOne));
+        s0 = toFixed(su0 + gsx * ox + gsy * oy, kMaxStart);
+        t0 = toFixed(tv0 + gtx * ox + gty * oy, kMaxStart);
+        dsdx = toFixed(gsx, kMaxGradient);
+        dsdy = toFixed(gsy, kMaxGradient);
+        dtdx = toFixed(gtx, kMaxGradient);
+        dtdy = toFixed(gty, kMaxGradient);
     }
     const int maxS = texture ? texture->width - 1 : 0, maxT = texture ? texture->height - 1 : 0;
     const bool white = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
@@ -118,11 +125,11 @@ void PixelRasteriser::drawTriangle(const PixelRows& target, const TexelRows* tex
             else if (w < 0) last = -1;
         }
         for (int k = 0; k < 3; ++k) rowValue[k] += e[k].stepY;
-        const int32_t rowS = s0, rowT = t0;
+        const int64_t rowS = s0, rowT = t0;
         s0 += dsdy;
         t0 += dtdy;
         if (first > last) continue;
-        int32_t s = rowS + dsdx * int32_t(first), t = rowT + dtdx * int32_t(first);
+        int64_t s = rowS + dsdx * first, t = rowT + dtdx * first;
         uint8_t* d = target.pixels + size_t(py) * size_t(target.pitch) + size_t(px0 + first) * 4;
         for (int64_t i = first; i <= last; ++i, d += 4, s += dsdx, t += dtdx) {
             if (!texture) {
@@ -133,7 +140,7 @@ void PixelRasteriser::drawTriangle(const PixelRows& target, const TexelRows* tex
                 }
                 continue;
             }
-            const int si = std::clamp(s >> 16, 0, maxS), ti = std::clamp(t >> 16, 0, maxT);
+            const int64_t si = std::clamp<int64_t>(s >> 16, 0, maxS), ti = std::clamp<int64_t>(t >> 16, 0, maxT);
             const uint8_t* texel = texture->pixels + size_t(ti) * size_t(texture->pitch) + size_t(si) * 4;
             unsigned sr = texel[0], sg = texel[1], sb = texel[2], sa = texel[3];
             if (!white) {

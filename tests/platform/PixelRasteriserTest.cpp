@@ -110,6 +110,27 @@ TEST(PixelRasteriser, SamplesTheNearestTexelAndMultipliesTheColour) {
     }
 }
 
+TEST(PixelRasteriser, ASliverOrBadTextureCoordinatesStayInsideTheTexture) {
+    std::vector<uint8_t> tex;
+    for (int i = 0; i < 64; ++i) tex.insert(tex.end(), {200, 200, 200, 255});
+    const TexelRows texels{tex.data(), 32, 8, 8};
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    // A sliver a thousandth of a pixel high spanning the texture a million times, and nonsense coordinates.
+    const DeviceVertex cases[][3] = {
+        {vertex(0.2f, 4.5f, 0, 0), vertex(15.8f, 4.501f, 1e6f, 1e6f), vertex(0.2f, 4.502f, -1e6f, 1)},
+        {vertex(1, 1, nan, 0), vertex(15, 1, 1e30f, nan), vertex(8, 7, -1e30f, 1e30f)},
+    };
+    for (const auto& tri : cases) {
+        Frame f(16, 8, {0, 0, 0, 255});
+        PixelRasteriser::drawTriangle(f.rows(), &texels, tri);
+        for (int y = 0; y < f.h; ++y)
+            for (int x = 0; x < f.w; ++x) {
+                const uint8_t r = f.at(x, y).r;
+                EXPECT_TRUE(r == 0 || r == 200) << x << "," << y << ": " << int(r);   // a texel or untouched
+            }
+    }
+}
+
 TEST(PixelRasteriser, DrawsOnlyInsideTheFrame) {
     struct Case {
         const char* what;
