@@ -172,7 +172,7 @@ int LevelDocs::write(const LevelDocsConfig& config, const std::vector<int>& leve
            << e->source.height << " | " << joined(e->kinds) << " | " << (e->level > 0 ? joined(fresh) : "—") << " | "
            << gemsText(*e, countOf(e->source, kSpGem)) << " | " << (e->run.wonFrame ? seconds(e->run) : "—") << " |\n";
     }
-    md << "\n" << gemRuns << " levels have a gem run that takes all three gems.\n";
+    md << "\n" << gemRuns << (gemRuns == 1 ? " level has" : " levels have") << " a gem run that takes all three gems.\n";
     for (const Entry* e : ordered) {
         if (!e->readable || e->level > kLastLevel) continue;
         const std::string n = std::to_string(e->level);
