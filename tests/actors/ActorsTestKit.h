@@ -23,6 +23,7 @@
 #include "engine/UserDefault.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/armature/ArmatureDataParser.h"
+#include "kit/TestKit.h"
 
 namespace actortest {
 
@@ -67,17 +68,10 @@ inline void registerArmature(const char* xml) {
 class ActorsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::temp_directory_path() /
-               (std::string("brolt-actors-") + info->test_suite_name() + "-" + info->name() + "-" +
-                std::to_string(::getpid()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        UserDefault::getInstance()->close();
-        ASSERT_TRUE(UserDefault::getInstance()->open((dir_ / "store.sqlite").string()));
+        dir_ = testkit::testDir("brolt-actors");
+        ASSERT_TRUE(testkit::openStoreIn(dir_));
         Director::getInstance()->resetForTests();
-        DataStub::resetInstanceForTests();
-        data = DataStub::getInstance();
+        data = testkit::freshData();
 
         addSolidFrame("test/hero_body.png", 40, 90);
         addSolidFrame("test/walker_body.png", 60, 40);

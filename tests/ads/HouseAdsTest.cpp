@@ -17,6 +17,7 @@
 #include "services/AdsLayer.h"
 #include "services/HouseAds.h"
 #include "services/PromotesLayer.h"
+#include "kit/TestKit.h"
 
 namespace {
 
@@ -261,8 +262,7 @@ TEST_F(HouseAdsTest, TheConfigurationAndPicturesLoadFromTheServerAndBadOnesAreRe
     EXPECT_TRUE(slotShowsHouseAd());
 
     // Another run with a configuration over the cap: refused, nothing loads.
-    DataStub::resetInstanceForTests();
-    data = DataStub::getInstance();
+    data = testkit::freshData();
     data->serverHost = "127.0.0.1:" + std::to_string(server.port());
     HouseAds::get().resetForTests();
     std::string huge = "{\"ads\":[" + ad("good.png", "org.example.good", 3) + "],\"pad\":\"" +

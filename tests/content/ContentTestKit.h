@@ -12,14 +12,14 @@
 #include "engine/FileUtils.h"
 #include "engine/Node.h"
 #include "engine/TextureKey.h"
+#include "kit/TestKit.h"
 
 namespace contenttest {
 
 inline std::string resDir() { return std::string(BROLT_BINARY_DIR) + "/res"; }
 
 inline void useGeneratedContent() {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    testkit::useDummyDrivers();
     auto* files = engine::FileUtils::getInstance();
     files->setSearchPaths({resDir() + "/", resDir() + "/res/"});
     std::filesystem::path writable = std::filesystem::temp_directory_path() / "brolt-content-test";

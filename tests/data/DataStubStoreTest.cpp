@@ -8,6 +8,7 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/UserDefault.h"
+#include "kit/TestKit.h"
 
 namespace {
 
@@ -15,15 +16,9 @@ namespace {
 class DataStubStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("brolt-data-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        store()->close();
-        ASSERT_TRUE(store()->open((dir_ / "store.sqlite").string()));
-        DataStub::resetInstanceForTests();
-        data_ = DataStub::getInstance();
+        dir_ = testkit::testDir("brolt-data");
+        ASSERT_TRUE(testkit::openStoreIn(dir_));
+        data_ = testkit::freshData();
     }
     void TearDown() override {
         DataStub::resetInstanceForTests();
@@ -116,8 +111,7 @@ TEST_F(DataStubStoreTest, StoredValuesOutOfRangeAreClampedOnLoad) {
         {&DataStub::initCoinNum, &DataStub::coinNum, "coin_num", 37, 37},                    // in range: kept
     };
     for (const auto& c : cases) {
-        DataStub::resetInstanceForTests();
-        data_ = DataStub::getInstance();
+        data_ = testkit::freshData();
         store()->setBoolForKey(std::string(c.key) + "_has_key", true);
         store()->setIntegerForKey(c.key, static_cast<int>(c.stored));
         (data_->*c.init)();
@@ -125,8 +119,7 @@ TEST_F(DataStubStoreTest, StoredValuesOutOfRangeAreClampedOnLoad) {
         EXPECT_EQ(store()->getIntegerForKey(c.key), c.loaded) << c.key << " " << c.stored;
     }
     // The sums of play stay in range from such a start.
-    DataStub::resetInstanceForTests();
-    data_ = DataStub::getInstance();
+    data_ = testkit::freshData();
     store()->setIntegerForKey("coin_num", 2147483647);
     data_->initCoinNum();
     data_->setCoinNum(data_->coinNum + 1);

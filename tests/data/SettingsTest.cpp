@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "data/Settings.h"
+#include "kit/TestKit.h"
 
 namespace {
 
@@ -16,10 +17,7 @@ void writeFile(const std::string& path, const std::string& text) { std::ofstream
 class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("brolt-settings-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = testkit::testDir("brolt-settings");
         path_ = (dir_ / "settings.json").string();
     }
     void TearDown() override { fs::remove_all(dir_); }

@@ -45,6 +45,7 @@
 #include "world/SpInfo.h"
 #include "world/SpawnRegistry.h"
 #include "world/TileMapLayer.h"
+#include "kit/TestKit.h"
 
 namespace enemytest {
 
@@ -100,16 +101,10 @@ inline Vec2f cellCorner(int column, int row, int rows) { return {column * 52.0f,
 class EnemiesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        testkit::useDummyDrivers();
         ASSERT_TRUE(std::filesystem::exists(contentDir() + "/images.plist"))
             << "the enemy tests need the generated content in " << contentDir() << " (build the content target)";
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("brolt-enemies-") + info->test_suite_name() + "-" + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        dir_ = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir_);
+        dir_ = testkit::testDir("brolt-enemies");
         std::filesystem::create_directories(dir_ / "levels");
 
         Director* director = Director::getInstance();
@@ -118,12 +113,10 @@ protected:
         director->setFrameSize({1136, 640});
         director->setDesignResolutionSize(1136, 640, ResolutionPolicy::NoBorder);
         AudioEngine::end();
-        UserDefault::getInstance()->close();
-        ASSERT_TRUE(UserDefault::getInstance()->open((dir_ / "store.sqlite").string()));
+        ASSERT_TRUE(testkit::openStoreIn(dir_));
         FileUtils::getInstance()->setSearchPaths({dir_.string(), contentDir()});
         TextureKey::setPart(0, Settings::get().textureKey[0]);
-        DataStub::resetInstanceForTests();
-        data = DataStub::getInstance();
+        data = testkit::freshData();
         data->setTutorialShowed(true);
         registerEnemySpawners();
         director->getEventDispatcher()->addCustomEventListener(
@@ -145,7 +138,7 @@ protected:
         std::filesystem::remove_all(dir_);
     }
 
-    static std::string contentDir() { return std::string(BROLT_BINARY_DIR) + "/res"; }
+    static std::string contentDir() { return testkit::contentDir(); }
 
     void writeLevel(int level, const std::vector<std::string>& items) {
         std::ofstream out(dir_ / "levels" / (std::to_string(level) + ".pvr.ccz"), std::ios::binary);

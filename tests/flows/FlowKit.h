@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "data/LevelCode.h"
+#include "kit/TestKit.h"
 
 namespace flows {
 
@@ -398,14 +399,7 @@ protected:
         if (!fs::exists(binary_)) GTEST_SKIP() << "the program is not built: " << binary_;
         if (!fs::exists(res_ / "node" / "StageNode.csb") || !fs::exists(res_ / "levels" / "0.pvr.ccz"))
             GTEST_SKIP() << "the content is not built in " << res_;
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        // The process id keeps apart the same flow run from two build folders at once.
-        std::string name = std::string("brolt-flow-") + info->test_suite_name() + "-" + info->name() + "-" +
-                           std::to_string(::getpid());
-        for (char& c : name)
-            if (c == '/') c = '_';
-        dir_ = fs::temp_directory_path() / name;
-        fs::remove_all(dir_);
+        dir_ = testkit::testDir("brolt-flow");
         fs::create_directories(dir_ / "mine" / "levels");
     }
     void TearDown() override {

@@ -38,6 +38,7 @@
 #include "world/SpInfo.h"
 #include "world/SpawnRegistry.h"
 #include "world/TileMapLayer.h"
+#include "kit/TestKit.h"
 
 namespace flyertest {
 
@@ -117,23 +118,15 @@ class FlyersTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!haveContent()) GTEST_SKIP() << "no generated content in " << contentDir();
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("brolt-flyers-") + info->test_suite_name() + "-" + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        dir_ = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir_);
+        testkit::useDummyDrivers();
+        dir_ = testkit::testDir("brolt-flyers");
         std::filesystem::create_directories(dir_ / "levels");
 
         Director::getInstance()->resetForTests();
         AudioEngine::end();
-        UserDefault::getInstance()->close();
-        ASSERT_TRUE(UserDefault::getInstance()->open((dir_ / "store.sqlite").string()));
+        ASSERT_TRUE(testkit::openStoreIn(dir_));
         FileUtils::getInstance()->setSearchPaths({dir_.string(), contentDir()});
-        DataStub::resetInstanceForTests();
-        data = DataStub::getInstance();
+        data = testkit::freshData();
         registerEnemySpawners();
         registerLiftAndFlyerSpawners();
         Director::getInstance()->getEventDispatcher()->addCustomEventListener(
@@ -156,7 +149,7 @@ protected:
         std::filesystem::remove_all(dir_);
     }
 
-    static std::string contentDir() { return std::string(BROLT_BINARY_DIR) + "/res"; }
+    static std::string contentDir() { return testkit::contentDir(); }
     static bool haveContent() {
         return std::filesystem::exists(contentDir() + "/images.plist") &&
                std::filesystem::exists(contentDir() + "/armatures/fly.xml");

@@ -5,6 +5,7 @@
 #include "data/Settings.h"
 #include "engine/TextureKey.h"
 #include "engine/VisibleRect.h"
+#include "kit/TestKit.h"
 
 namespace hudtest {
 namespace {
@@ -14,8 +15,7 @@ TEST_F(HudTest, ShippedContentHoldsEveryPartTheHudNeeds) {
     if (!std::filesystem::exists(res + "/node/TopLeftHudNode.csb")) GTEST_SKIP() << "no content built in " << res;
     FileUtils::getInstance()->setSearchPaths({res});
     TextureKey::setPart(0, Settings::get().textureKey[0]);
-    DataStub::resetInstanceForTests();
-    data = DataStub::getInstance();   // loads the shipped sprite sheets
+    data = testkit::freshData();   // loads the shipped sprite sheets
     data->player = hero.get();
     buildHud();
 

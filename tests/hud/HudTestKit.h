@@ -33,6 +33,7 @@
 #include "engine/armature/ArmatureDataParser.h"
 #include "engine/ui/Text.h"
 #include "play/HudLayer.h"
+#include "kit/TestKit.h"
 
 namespace hudtest {
 
@@ -94,15 +95,10 @@ inline std::string systemFont() {
 class HudTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = std::filesystem::temp_directory_path() /
-              (std::string("brolt-hud-") + info->test_suite_name() + "-" + info->name() + "-" +
-                std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
+        dir = testkit::testDir("brolt-hud");
         writeContent();
         if (HasFatalFailure()) return;
-        UserDefault::getInstance()->close();
-        ASSERT_TRUE(UserDefault::getInstance()->open((dir / "store.sqlite").string()));
+        ASSERT_TRUE(testkit::openStoreIn(dir));
         savedPaths = FileUtils::getInstance()->getSearchPaths();
         FileUtils::getInstance()->setSearchPaths({dir.string()});
         Director::getInstance()->resetForTests();

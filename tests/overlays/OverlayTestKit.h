@@ -30,6 +30,7 @@
 #include "services/InterstitialListener.h"
 #include "services/RewardedVideoListener.h"
 #include "services/UrlOpener.h"
+#include "kit/TestKit.h"
 
 namespace overlaytest {
 
@@ -98,26 +99,17 @@ inline std::vector<std::string> withPrefix(const std::vector<std::string>& list,
 class OverlayTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        testkit::useDummyDrivers();
         if (!std::filesystem::exists(contentDir() + "/node/StageNode.csb"))
             GTEST_SKIP() << "the content is not built (cmake --build BUILD --target content)";
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("brolt-overlays-") + info->test_suite_name() + "-" + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        dir_ = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
+        dir_ = testkit::testDir("brolt-overlays");
 
         Director::getInstance()->resetForTests();
         AudioEngine::end();
-        UserDefault::getInstance()->close();
-        ASSERT_TRUE(UserDefault::getInstance()->open((dir_ / "store.sqlite").string()));
+        ASSERT_TRUE(testkit::openStoreIn(dir_));
         FileUtils::getInstance()->setWritablePath(dir_.string() + "/");
         FileUtils::getInstance()->setSearchPaths({contentDir()});
-        DataStub::resetInstanceForTests();
-        data = DataStub::getInstance();
+        data = testkit::freshData();
         auto kit = std::make_unique<AdsKit>(AdsKitConfig::defaults());
         kit->addInterstitialProvider("desktop", std::make_unique<ScriptedInterstitials>(scriptedAds));
         kit->addRewardedVideoProvider("desktop", std::make_unique<ScriptedVideos>(scriptedAds));
@@ -149,7 +141,7 @@ protected:
         std::filesystem::remove_all(dir_);
     }
 
-    static std::string contentDir() { return std::string(BROLT_BINARY_DIR) + "/res"; }
+    static std::string contentDir() { return testkit::contentDir(); }
     static EventDispatcher* events() { return Director::getInstance()->getEventDispatcher(); }
     static UserDefault* store() { return UserDefault::getInstance(); }
 

@@ -40,6 +40,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "play/GameScene.h"
 #include "world/TileMapLayer.h"
+#include "kit/TestKit.h"
 
 namespace playtest {
 
@@ -140,14 +141,8 @@ inline const char* kFixtureEndXml = R"(<armature name="end">
 class PlayTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("brolt-play-") + info->test_suite_name() + "-" + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        dir_ = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir_);
+        testkit::useDummyDrivers();
+        dir_ = testkit::testDir("brolt-play");
         std::filesystem::create_directories(dir_ / "levels");
         std::filesystem::create_directories(dir_ / "tileset");
         std::filesystem::create_directories(dir_ / "sound");
@@ -155,13 +150,11 @@ protected:
 
         Director::getInstance()->resetForTests();
         AudioEngine::end();
-        UserDefault::getInstance()->close();
-        ASSERT_TRUE(UserDefault::getInstance()->open((dir_ / "store.sqlite").string()));
+        ASSERT_TRUE(testkit::openStoreIn(dir_));
         std::vector<std::string> paths = {dir_.string()};
         if (std::filesystem::exists(contentDir())) paths.push_back(contentDir());
         FileUtils::getInstance()->setSearchPaths(paths);
-        DataStub::resetInstanceForTests();
-        data = DataStub::getInstance();
+        data = testkit::freshData();
         addMissingArt();
         trace::setEnabled(true);
         trace::take();
@@ -182,7 +175,7 @@ protected:
         std::filesystem::remove_all(dir_);
     }
 
-    static std::string contentDir() { return std::string(BROLT_BINARY_DIR) + "/res"; }
+    static std::string contentDir() { return testkit::contentDir(); }
     static bool haveContent() { return std::filesystem::exists(contentDir() + "/images.plist"); }
 
     void writeLevel(int level, const TextMap& map) {

@@ -18,6 +18,7 @@
 
 #include "app/InputScript.h"
 #include "app/TraceWriter.h"
+#include "kit/TestKit.h"
 
 namespace fs = std::filesystem;
 
@@ -54,11 +55,7 @@ protected:
         binary_ = fs::path(BROLT_BINARY_DIR) / "brolt";
         res_ = fs::path(BROLT_BINARY_DIR) / "res";
         if (!fs::exists(binary_)) GTEST_SKIP() << "the program is not built: " << binary_;
-        dir_ = fs::temp_directory_path() /
-               ("brolt-replay-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = testkit::testDir("brolt-replay");
     }
     void TearDown() override {
         if (!dir_.empty()) fs::remove_all(dir_);

@@ -22,6 +22,7 @@
 #include "engine/Scene.h"
 #include "platform/Application.h"
 #include "platform/SdlInput.h"
+#include "kit/TestKit.h"
 
 namespace fs = std::filesystem;
 using engine::KeyCode;
@@ -115,9 +116,7 @@ class RecordReplayTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Director::getInstance()->resetForTests();
-        dir_ = fs::temp_directory_path() /
-               ("brolt-record-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
+        dir_ = testkit::testDir("brolt-record");
     }
     void TearDown() override {
         engine::Director::getInstance()->resetForTests();

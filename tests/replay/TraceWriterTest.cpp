@@ -23,6 +23,7 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
+#include "kit/TestKit.h"
 
 namespace fs = std::filesystem;
 
@@ -172,10 +173,7 @@ TEST(TraceWriter, NamesTheTopScreenAndTheOverlaysAboveIt) {
 class TraceFrameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("brolt-trace-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = testkit::testDir("brolt-trace");
         engine::UserDefault::getInstance()->close();
         ASSERT_TRUE(engine::UserDefault::getInstance()->open((dir_ / "store.sqlite").string()));
         engine::Director::getInstance()->resetForTests();

@@ -10,6 +10,7 @@
 #include "engine/LayerColor.h"
 #include "play/GameScene.h"
 #include "play/TipLayer.h"
+#include "kit/TestKit.h"
 
 namespace screenstest {
 namespace {
@@ -183,8 +184,7 @@ TEST_F(BeginSceneTest, SoundSwitchIsWrittenAtOnceAndSurvivesARestart) {
 
     // A new run reads the switch back.
     Director::getInstance()->resetForTests();
-    DataStub::resetInstanceForTests();
-    data = DataStub::getInstance();
+    data = testkit::freshData();
     start(BeginScene::createScene());
     EXPECT_TRUE(title()->soundDisableSp->isVisible());
     tap(title()->soundBtn);

@@ -11,6 +11,7 @@
 #include "engine/ui/PageView.h"
 #include "engine/ui/Text.h"
 #include "play/GameScene.h"
+#include "kit/TestKit.h"
 
 namespace screenstest {
 namespace {
@@ -21,8 +22,7 @@ protected:
     LevelSelectScene* openWithReach(int reach) {
         store()->setBoolForKey("reach_level_num_has_key", true);
         store()->setIntegerForKey("reach_level_num", reach);
-        DataStub::resetInstanceForTests();
-        data = DataStub::getInstance();
+        data = testkit::freshData();
         start(LevelSelectScene::createScene());
         return screen<LevelSelectScene>();
     }

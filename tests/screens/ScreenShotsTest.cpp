@@ -10,6 +10,7 @@
 #include "engine/Renderer.h"
 #include "platform/OffscreenRenderDevice.h"
 #include "platform/Screenshot.h"
+#include "kit/TestKit.h"
 
 namespace screenstest {
 namespace {
@@ -94,8 +95,7 @@ TEST_F(ScreenShotsTest, SelectionOnTheFirstAndLastPage) {
     EXPECT_NE(at(level1), at(level1 + Vec2f(0, 110)));   // the cell, not the demo above it
 
     Director::getInstance()->resetForTests();
-    DataStub::resetInstanceForTests();
-    data = DataStub::getInstance();
+    data = testkit::freshData();
     data->setReachLevelNum(70);
     start(LevelSelectScene::createScene());
     runFrames(30);

@@ -32,6 +32,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Widget.h"
+#include "kit/TestKit.h"
 
 namespace screenstest {
 
@@ -72,16 +73,10 @@ inline bool contains(const std::vector<std::string>& list, const std::string& wh
 class ScreensTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        testkit::useDummyDrivers();
         if (!std::filesystem::exists(contentDir() + "/node/BeginNode.csb"))
             GTEST_SKIP() << "the content is not built (cmake --build BUILD --target content)";
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("brolt-screens-") + info->test_suite_name() + "-" + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        dir_ = std::filesystem::temp_directory_path() / name;
-        std::filesystem::remove_all(dir_);
+        dir_ = testkit::testDir("brolt-screens");
         std::filesystem::create_directories(dir_ / "levels");
         std::filesystem::create_directories(dir_ / "tileset");
         writeTileset();
@@ -91,11 +86,9 @@ protected:
         AudioEngine::end();
         audio = std::make_shared<RecordingAudioBackend::Log>();
         AudioEngine::setBackend(std::make_unique<RecordingAudioBackend>(audio));
-        UserDefault::getInstance()->close();
-        ASSERT_TRUE(UserDefault::getInstance()->open((dir_ / "store.sqlite").string()));
+        ASSERT_TRUE(testkit::openStoreIn(dir_));
         FileUtils::getInstance()->setSearchPaths({dir_.string(), contentDir()});
-        DataStub::resetInstanceForTests();
-        data = DataStub::getInstance();
+        data = testkit::freshData();
         // The default keys and volumes, whatever this machine's player chose.
         Preferences::set(Preferences());
         // The notification layer plays the effects, as at launch.
@@ -123,7 +116,7 @@ protected:
     // The levels a test may open; a test may ask for more with writeLevel.
     virtual std::vector<int> fixtureLevels() const { return {0, 1, 2, 3, 13, 69, 70}; }
 
-    static std::string contentDir() { return std::string(BROLT_BINARY_DIR) + "/res"; }
+    static std::string contentDir() { return testkit::contentDir(); }
     static EventDispatcher* events() { return Director::getInstance()->getEventDispatcher(); }
     static UserDefault* store() { return UserDefault::getInstance(); }
     static Scene* running() { return Director::getInstance()->getRunningScene(); }

@@ -11,6 +11,7 @@
 #include "engine/ui/PageView.h"
 #include "engine/ui/Text.h"
 #include "play/GameScene.h"
+#include "kit/TestKit.h"
 
 namespace screenstest {
 namespace {
@@ -49,8 +50,7 @@ TEST_F(WholeGameSelectionTest, WinningEveryLevelOpensAllSevenPagesWithTheGemsFou
 
     // A new run reads it all back from the store.
     Director::getInstance()->resetForTests();
-    DataStub::resetInstanceForTests();
-    data = DataStub::getInstance();
+    data = testkit::freshData();
     start(LevelSelectScene::createScene());
     auto* selection = screen<LevelSelectScene>();
     ASSERT_NE(selection, nullptr);

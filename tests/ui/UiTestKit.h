@@ -18,6 +18,7 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/Texture2D.h"
 #include "engine/TextureCache.h"
+#include "kit/TestKit.h"
 
 namespace uitest {
 
@@ -64,9 +65,7 @@ protected:
         director()->resetForTests();
         engine::SpriteFrameCache::getInstance()->removeAll();
         engine::TextureCache::getInstance()->removeAllTextures();
-        dir = (std::filesystem::temp_directory_path() / ("brolt-ui-" + std::to_string(::getpid()))).string() + "/";
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        dir = testkit::testDir("brolt-ui").string() + "/";
         savedPaths = engine::FileUtils::getInstance()->getSearchPaths();
         engine::FileUtils::getInstance()->setSearchPaths({dir});
         scene = engine::Scene::create();

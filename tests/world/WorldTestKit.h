@@ -29,6 +29,7 @@
 #include "engine/tilemap/TMXTiledMap.h"
 #include "world/SpawnRegistry.h"
 #include "world/TileMapLayer.h"
+#include "kit/TestKit.h"
 
 namespace worldtest {
 
@@ -138,18 +139,11 @@ inline std::vector<uint8_t> tilesetPixels() {
 class WorldTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::temp_directory_path() /
-               (std::string("brolt-world-") + info->test_suite_name() + "-" + info->name() + "-" +
-                std::to_string(::getpid()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
+        dir_ = testkit::testDir("brolt-world");
         ASSERT_TRUE(Image::savePNG((dir_ / "tiles.png").string(), kSetPixels, kSetPixels, tilesetPixels()));
-        UserDefault::getInstance()->close();
-        ASSERT_TRUE(UserDefault::getInstance()->open((dir_ / "store.sqlite").string()));
+        ASSERT_TRUE(testkit::openStoreIn(dir_));
         Director::getInstance()->resetForTests();
-        DataStub::resetInstanceForTests();
-        data = DataStub::getInstance();
+        data = testkit::freshData();
         addWorldFrames();
 
         scene = Scene::create();

@@ -1,0 +1,60 @@
+// The set-up every test folder shares: dummy video and sound drivers, a
+// temporary folder per test, and a fresh director, data object and store.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "data/DataStub.h"
+#include "engine/Director.h"
+#include "engine/UserDefault.h"
+
+namespace testkit {
+
+// The content the build generates, beside the test programs.
+inline std::string contentDir() { return std::string(BROLT_BINARY_DIR) + "/res"; }
+
+// No window and no sound device, whatever the machine has.
+inline void useDummyDrivers() {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+// A new, empty folder named after the running test and the process, so tests
+// that ctest runs side by side never share one.
+inline std::filesystem::path testDir(const std::string& prefix) {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = prefix + "-" + info->test_suite_name() + "-" + info->name() + "-" + std::to_string(::getpid());
+    for (char& c : name)
+        if (c == '/') c = '_';
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+// A store of its own in dir, empty on the first use of the folder.
+inline ::testing::AssertionResult openStoreIn(const std::filesystem::path& dir) {
+    engine::UserDefault::getInstance()->close();
+    if (engine::UserDefault::getInstance()->open((dir / "store.sqlite").string())) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "cannot open a store in " << dir;
+}
+
+// A new data object; it loads its sheets from the search paths set now.
+inline DataStub* freshData() {
+    DataStub::resetInstanceForTests();
+    return DataStub::getInstance();
+}
+
+// What a test of the game leaves behind goes: scenes, the data object, the store.
+inline void endGame() {
+    engine::Director::getInstance()->resetForTests();
+    DataStub::resetInstanceForTests();
+    engine::UserDefault::getInstance()->close();
+}
+
+}  // namespace testkit
