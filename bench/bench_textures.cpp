@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <string>
 
 #include "engine/PackedTexture.h"
 #include "engine/TextureKey.h"
@@ -47,9 +48,10 @@ void BM_PackSheet1024(benchmark::State& state) {
 BENCHMARK(BM_PackSheet1024)->Unit(benchmark::kMillisecond);
 
 void BM_LabelRender(benchmark::State& state) {
-    const char* font = "/usr/share/fonts/opentype/comic-neue/ComicNeue-Regular.otf";
+    // The game's own font, as the build ships it.
+    const std::string font = std::string(BROLT_BINARY_DIR) + "/res/res/fonts/Walibi0615.ttf";
     if (!std::filesystem::exists(font)) {
-        state.SkipWithError("no font");
+        state.SkipWithError("the content is not built: no font");
         return;
     }
     auto label = Label::createWithTTF("Score 0", font, 36);
