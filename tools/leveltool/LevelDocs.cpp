@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "LevelKinds.h"
+#include "LevelPack.h"
 #include "LevelPicture.h"
 #include "LevelRun.h"
 #include "LevelSource.h"
@@ -118,10 +119,22 @@ int LevelDocs::write(const LevelDocsConfig& config, const std::vector<int>& leve
                 continue;
             }
             e.kinds = kindsOf(e.source);
+            // The runs play the source as it stands, not what the last build packed.
+            std::string stored;
+            {
+                std::ifstream in(e.source.path, std::ios::binary);
+                std::ostringstream text;
+                text << in.rdbuf();
+                if (!LevelPack::pack(text.str(), &stored, &why)) {
+                    say("content/levels/" + n + ".tmx: " + why);
+                    ++problems;
+                    continue;
+                }
+            }
             const fs::path replays = root / "content" / "replays";
             if (e.level > 0 && fs::exists(replays / (n + ".txt"))) {
                 e.run = LevelRun::play(config.program, config.resDir, e.level, (replays / (n + ".txt")).string(),
-                                       (work / n).string());
+                                       (work / n).string(), stored);
                 if (!e.run.wonFrame || e.run.diedFrame) {
                     say("content/replays/" + n + ".txt: " + (e.run.ran ? (e.run.diedFrame ? "the hero dies" : "does not win")
                                                                        : e.run.error));
@@ -131,7 +144,7 @@ int LevelDocs::write(const LevelDocsConfig& config, const std::vector<int>& leve
             e.hasGemRun = e.level > 0 && fs::exists(replays / (n + "-gems.txt"));
             if (e.hasGemRun)
                 e.gemRun = LevelRun::play(config.program, config.resDir, e.level, (replays / (n + "-gems.txt")).string(),
-                                          (work / (n + "-gems")).string());
+                                          (work / (n + "-gems")).string(), stored);
             if (!painter.write(e.source, e.run.route, (pictures / (n + ".png")).string(), &why)) {
                 say(why);
                 ++problems;
