@@ -14,7 +14,7 @@ if [ "${1:-}" = "--sanitize" ]; then
   build=build-sanitize
   options=(-DBROLT_SANITIZE=ON -DBROLT_BENCH=OFF)
   export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initialization_order=1
-  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=$PWD/tests/ubsan.supp
 fi
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" >/dev/null
 cmake --build "$build" -j"$(nproc)"

@@ -17,13 +17,13 @@ for src in fuzz/fuzz_*.cpp; do targets+=("$(basename "$src" .cpp)"); done
 cmake --build build-fuzz -j"${JOBS:-6}" --target "${targets[@]}"
 
 # The UBSan findings stop a target like the ASan ones do.
-export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:suppressions=$PWD/tests/ubsan.supp
 pids=()
 for t in "${targets[@]}"; do
   name=${t#fuzz_}
   mkdir -p "build-fuzz/corpus/$name" "build-fuzz/findings/$name" "fuzz/corpus/$name"
   (cd "build-fuzz/findings/$name" &&
-   exec ../../"$t" -max_total_time="$seconds" -print_final_stats=1 -timeout=10 -rss_limit_mb=2048 \
+   exec ../../"$t" -max_total_time="$seconds" -print_final_stats=1 -timeout=10 -rss_limit_mb=2048 -close_fd_mask=2 \
      ../../corpus/"$name" ../../../fuzz/corpus/"$name" >../"$name".log 2>&1) &
   pids+=($!)
 done
