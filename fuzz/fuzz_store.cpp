@@ -16,7 +16,10 @@ namespace {
 
 std::string folder() {
     static const std::string dir = [] {
-        std::string d = (std::filesystem::temp_directory_path() / ("brolt-fuzz-store-" + std::to_string(::getpid()))).string();
+        // Memory-backed when the machine has it: a store file per input is slow on disk.
+        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm"
+                                                                                     : std::filesystem::temp_directory_path();
+        std::string d = (base / ("brolt-fuzz-store-" + std::to_string(::getpid()))).string();
         std::filesystem::create_directories(d);
         return d;
     }();
