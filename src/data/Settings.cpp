@@ -118,9 +118,18 @@ Settings Settings::loadOrCreate(const std::string& path) {
     Settings parsed;
     if (text && readSettings(*text, parsed, reason)) return parsed;
 
-    const std::string aside = path + ".damaged-" + std::to_string(std::time(nullptr));
+    // A name of its own: a second damaged file in the same second keeps the first.
+    const std::string stamp = path + ".damaged-" + std::to_string(std::time(nullptr));
+    std::string aside = stamp;
     std::error_code ec;
+    for (int n = 2; std::filesystem::symlink_status(aside, ec).type() != std::filesystem::file_type::not_found; ++n)
+        aside = stamp + "-" + std::to_string(n);
     std::filesystem::rename(path, aside, ec);
+    if (ec) {
+        std::fprintf(stderr, "brolt: settings file %s is damaged (%s) and cannot be set aside (%s); using defaults\n",
+                     path.c_str(), reason.c_str(), ec.message().c_str());
+        return settings;
+    }
     std::fprintf(stderr, "brolt: settings file %s is damaged (%s); kept as %s, using defaults\n",
                  path.c_str(), reason.c_str(), aside.c_str());
     files->writeStringToFile(settings.toJson(), path);

@@ -84,4 +84,15 @@ TEST_F(SettingsTest, HostileFilesAreSetAsideAndTheDefaultsUsed) {
     }
 }
 
+TEST_F(SettingsTest, EachDamagedFileIsKeptEvenWithinOneSecond) {
+    // Two damaged files in a row (a crash loop, a sync tool) keep two copies.
+    testing::internal::CaptureStderr();
+    write("{\"serverHost\": broken");
+    Settings::loadOrCreate(path_);
+    write("[1,2]");
+    Settings::loadOrCreate(path_);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(setAside(), 2);
+}
+
 }  // namespace
