@@ -49,6 +49,7 @@ struct Tracker {
     long frameAtBest = 0;
     long wonFrame = 0;
     bool inArena = false;
+    long lastFooting = 0;   // the last frame the hero could jump
     float gemBonus = 0;     // a gem run: progress per gem, and a win needs all three
     int gems = 0;
     float gemX = -1;        // the gem the run heads for
@@ -67,6 +68,7 @@ struct Tracker {
         if (n.hurt) return End::Hurt;
         if (n.died || v.dying) return End::Died;
         if (v.hasHero) {
+            if (v.canJump) lastFooting = frame;
             maxX = std::max(maxX, v.x);
             // The way to a boss's arena is progress like any level's; once
             // the hero has come near a boss, the fight is.
@@ -143,6 +145,7 @@ struct Runner {
         o.frameAtBest = tracker.frameAtBest;
         o.wonFrame = tracker.wonFrame;
         o.gemApproachFrame = tracker.gemApproach;
+        o.lastFootingFrame = tracker.lastFooting;
         return o;
     }
 };
@@ -311,7 +314,11 @@ std::vector<PlanSearch::Try> PlanSearch::tryFrom(const Plan& base, const Outcome
     // it; a wall or an idle spell stops progress long before "stuck" is said.
     // A missed gem was missed anywhere on the way from where it came in reach.
     const bool stalled = failed.end == End::Stuck || failed.end == End::TimeUp;
-    const long pivot = stalled ? std::min(failed.endFrame, failed.frameAtBest + 1) : failed.endFrame;
+    long pivot = stalled ? std::min(failed.endFrame, failed.frameAtBest + 1) : failed.endFrame;
+    // A long fall (into a deep pit) began where the hero last had footing:
+    // the jump that was missed is there, not in the frames before the end.
+    if (failed.end == End::Died && failed.lastFootingFrame && failed.endFrame - failed.lastFootingFrame > 20)
+        pivot = failed.lastFootingFrame + 1;
     const long reach = failed.end == End::MissedGem && failed.gemApproachFrame ? failed.gemApproachFrame - 20
                                                                               : pivot - config_.window;
     const long from = std::max(base.nextFree(), std::min(reach, pivot - config_.window));

@@ -34,6 +34,7 @@ struct Outcome {
     long wonFrame = 0;
     long resultFrame = 0;   // final runs: the result overlay or the ending came up
     long gemApproachFrame = 0;   // gem runs: when the hero came near the gem it missed
+    long lastFootingFrame = 0;   // the last frame the hero stood on something
 };
 
 const char* endName(Outcome::End end);
