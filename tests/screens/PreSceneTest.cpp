@@ -102,10 +102,10 @@ TEST_F(PreSceneTest, EveryIntroStopsTheMusic) {
 }
 
 TEST_F(PreSceneTest, ALevelThatCannotBeBuiltLeadsBackToTheSelection) {
-    std::filesystem::remove(dir_ / "levels" / "13.pvr.ccz");
-    const bool shipped = std::filesystem::exists(contentDir() + "/levels/13.pvr.ccz");
-    if (shipped) GTEST_SKIP() << "the shipped content has a level 13";
-    start(PreScene::createScene(13));
+    std::filesystem::remove(dir_ / "levels" / "89.pvr.ccz");
+    const bool shipped = std::filesystem::exists(contentDir() + "/levels/89.pvr.ccz");
+    if (shipped) GTEST_SKIP() << "the shipped content has a level 89";
+    start(PreScene::createScene(89));
     runFrames(120);
     const auto notes = takeNotes();
     EXPECT_FALSE(contains(notes, "scene:GameScene"));
