@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <atomic>
 #include <filesystem>
@@ -57,9 +58,11 @@ int run(const std::vector<std::string>& args, const std::vector<std::string>& en
     std::vector<char*> argv;
     for (auto& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
+    // The preloaded library comes before a sanitizer's runtime; the other options stay.
+    const char* asan = std::getenv("ASAN_OPTIONS");
     std::vector<std::string> envText = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
-                                        // The preloaded library comes before a sanitizer's runtime.
-                                        "ASAN_OPTIONS=verify_asan_link_order=0"};
+                                        std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") +
+                                            "verify_asan_link_order=0"};
     for (char** e = environ; *e; ++e)
         if (std::strncmp(*e, "ASAN_OPTIONS=", 13) != 0) envText.push_back(*e);
     envText.insert(envText.end(), env.begin(), env.end());
