@@ -177,7 +177,9 @@ int UserDefault::openFile(const std::string& path, std::string* error) {
     // Judge the file before changing anything in it, so a file moved aside is
     // exactly what was found. The first read tells a foreign or damaged file.
     std::string check;
-    rc = queryText(db_, "PRAGMA quick_check(1)", &check, error);
+    // The full check: the quick one misses keys out of order, and a lookup in
+    // such a file answers another key's value.
+    rc = queryText(db_, "PRAGMA integrity_check(1)", &check, error);
     if (rc == SQLITE_OK && check != "ok") {
         *error = "integrity check failed: " + check.substr(0, check.find('\n'));
         rc = SQLITE_CORRUPT;
@@ -227,7 +229,7 @@ bool UserDefault::openCopyInMemory(const std::string& path) {
         const std::string uri = fileUri(path, query);
         bool copied = sqlite3_open_v2(uri.c_str(), &file, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK;
         std::string check;
-        copied = copied && queryText(file, "PRAGMA quick_check(1)", &check, nullptr) == SQLITE_OK && check == "ok";
+        copied = copied && queryText(file, "PRAGMA integrity_check(1)", &check, nullptr) == SQLITE_OK && check == "ok";
         if (copied && openInMemory()) {
             sqlite3_backup* backup = sqlite3_backup_init(db_, "main", file, "main");
             copied = backup && sqlite3_backup_step(backup, -1) == SQLITE_DONE;

@@ -297,6 +297,17 @@ INSTANTIATE_TEST_SUITE_P(
                    makeRealStore(p, 400);
                    for (size_t page = 1; page < 6; ++page) overwrite(p, page * 4096 + 100, std::string(600, '\x5a'));
                }},
+        // Found by the store fuzzer: keys out of order pass the quick check,
+        // and a lookup then answers another key's value.
+        Damage{"KeysOutOfOrder",
+               [](const std::string& p) {
+                   makeRealStore(p, 40);
+                   std::string bytes = readFile(p);
+                   const size_t at = bytes.find("key_1" + std::string(40, 'x'));
+                   ASSERT_NE(at, std::string::npos);
+                   bytes.replace(at, 5, "zzz_1");
+                   writeFile(p, bytes);
+               }},
         Damage{"ForeignSchema",
                [](const std::string& p) {
                    sqlite3* db = nullptr;
