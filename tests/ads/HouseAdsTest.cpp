@@ -7,6 +7,7 @@
 #include "../services/TestHttpServer.h"
 
 #include <rapidjson/document.h>
+#include <unistd.h>
 
 #include "app/NotiLayer.h"
 #include "data/Settings.h"
@@ -25,7 +26,9 @@ using namespace overlaytest;
 using services_test::TestHttpServer;
 
 std::string png(int w = 8, int h = 8) {
-    const std::string path = (std::filesystem::temp_directory_path() / "brolt-houseads-picture.png").string();
+    // Named by process: ctest runs the cases of this file side by side.
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("brolt-houseads-picture-" + std::to_string(::getpid()) + ".png")).string();
     engine::Image::savePNG(path, w, h, std::vector<uint8_t>(size_t(w * h * 4), 200));
     std::string bytes = services_test::readFile(path);
     std::filesystem::remove(path);

@@ -68,8 +68,10 @@ TEST(HeadlessScreenshot, DemoInProcess) {
 
 int runBinary(const std::string& args, std::string* output = nullptr) {
     const fs::path exe = fs::path(BROLT_BINARY_DIR) / "brolt";
-    const fs::path log = outputDir() / "brolt_output.txt";
-    const fs::path data = outputDir() / "data";
+    // One log and data folder per test: ctest runs the tests of this file side by side.
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const fs::path log = outputDir() / ("brolt_output_" + test + ".txt");
+    const fs::path data = outputDir() / ("data_" + test);
     std::string cmd = exe.string() + " --data-dir " + data.string() + " " + args + " >" + log.string() + " 2>&1";
     int status = std::system(cmd.c_str());
     if (output) {
