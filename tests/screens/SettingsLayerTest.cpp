@@ -44,7 +44,8 @@ protected:
 };
 
 TEST_F(SettingsLayerTest, VolumesAreAppliedAndKeptBesideTheMachinesSettings) {
-    SettingsLayer* s = openOverTitle();
+    // Held, so that it can still be asked after Done lets it go.
+    RefPtr<SettingsLayer> s(openOverTitle());
     ASSERT_NE(s, nullptr);
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(s->effectDown->pressFromKeys());
     for (int i = 0; i < 12; ++i) ASSERT_TRUE(s->musicDown->pressFromKeys());   // stops at 0

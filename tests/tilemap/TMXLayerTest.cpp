@@ -151,7 +151,8 @@ TEST_F(TMXLayerTest, RemovingATileTakesItsSpriteAway) {
 
 TEST_F(TMXLayerTest, ANewGidShowsAHiddenCellAgainInItsNewPicture) {
     // A hidden cell, as a secret block is, later revealed as another tile.
-    Sprite* s = layer->getTileAt(Vec2f(0, 1));
+    // Held, so that it can still be asked after its cell lets it go.
+    RefPtr<Sprite> s(layer->getTileAt(Vec2f(0, 1)));
     ASSERT_NE(s, nullptr);
     EXPECT_TRUE(s->isFlippedX());
     s->setVisible(false);
