@@ -1,4 +1,5 @@
 #include "app/ConScene.h"
+#include "app/Constants.h"
 
 #include <cstdio>
 
@@ -15,7 +16,6 @@ using namespace engine;
 
 namespace {
 const char* const kLayoutFile = "node/ConNode.csb";
-const char* const kTitleFont = "res/fonts/Walibi0615.ttf";
 }  // namespace
 
 RefPtr<Scene> ConScene::createScene() {
@@ -39,7 +39,7 @@ bool ConScene::init() {
     root->pinToVisibleArea(Vec2f(0.5f, 0.5f));
     addChild(root.get());
     if (auto* title = dynamic_cast<ui::Text*>(root->getChildByName("titleTxt")))
-        title->setFontName(kTitleFont);
+        title->setFontName(kGameFontFile);
     else
         std::fprintf(stderr, "brolt: %s has no text \"titleTxt\"\n", kLayoutFile);
 

@@ -38,3 +38,6 @@ inline const std::array<std::string, 16> kArmatureNames = {
 inline const std::array<std::string, 3> kDerivedArmatureNames = {"normal_attack", "normal_attack2", "fly2"};
 
 inline const std::array<std::string, 5> kMapDecorationNames = {"1", "2", "3", "4", "5"};
+
+// The one font every caption, counter and button text is drawn in.
+inline constexpr const char* kGameFontFile = "res/fonts/Walibi0615.ttf";

@@ -6,7 +6,7 @@
 #include "app/Constants.h"
 
 std::vector<std::string> ContentCheck::requiredFiles() {
-    std::vector<std::string> files = {"res/fonts/Walibi0615.ttf", "images.plist", "images.pvr.ccz",
+    std::vector<std::string> files = {kGameFontFile, "images.plist", "images.pvr.ccz",
                                       "res/pics.plist", "res/pics.pvr.ccz"};
     for (const char* layout : {"AddBloodNode", "BeginNode", "BossHpNode", "ConNode", "LevelItemNode", "PauseNode",
                                "PreNode", "RateNode", "ReviveNode", "StageNode", "TopLeftHudNode", "TopRightHudNode"})

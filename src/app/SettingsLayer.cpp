@@ -1,4 +1,5 @@
 #include "app/SettingsLayer.h"
+#include "app/Constants.h"
 
 #include <algorithm>
 #include <string>
@@ -20,7 +21,6 @@ using ControlAction = Preferences::Action;
 
 namespace {
 
-const char* const kFont = "res/fonts/Walibi0615.ttf";
 const char* const kPanel = "css_pics/panel.png";
 const char* const kWide = "css_pics/btn_wide.png";
 const char* const kWidePressed = "css_pics/btn_wide_pressed.png";
@@ -50,7 +50,7 @@ ui::Button* SettingsLayer::addOpener(Node* screen, Vec2f anchor, Vec2f offset) {
     RefPtr<ui::Button> b = ui::Button::create(kWide, kWidePressed, "", ui::TextureResType::Local);
     if (!b || !screen) return nullptr;
     b->setTouchEnabled(true);
-    b->setTitleFontName(kFont);
+    b->setTitleFontName(kGameFontFile);
     b->setTitleFontSize(30);
     b->setTitleText("Settings");
     b->setScale(0.7f);
@@ -90,7 +90,7 @@ ui::Button* SettingsLayer::addButton(Node* parent, const std::string& title, Vec
     RefPtr<ui::Button> b = ui::Button::create(kWide, kWidePressed, "", ui::TextureResType::Local);
     if (!b) return nullptr;
     b->setTouchEnabled(true);
-    b->setTitleFontName(kFont);
+    b->setTitleFontName(kGameFontFile);
     b->setTitleFontSize(26);
     b->setTitleText(title);
     b->setScale(scale);
@@ -100,7 +100,7 @@ ui::Button* SettingsLayer::addButton(Node* parent, const std::string& title, Vec
 }
 
 Label* SettingsLayer::addLabel(Node* parent, const std::string& text, Vec2f at, float size) {
-    RefPtr<Label> l = Label::createWithTTF(text, kFont, size);
+    RefPtr<Label> l = Label::createWithTTF(text, kGameFontFile, size);
     if (!l) return nullptr;
     l->setTextColor(kInk);
     l->setAnchorPoint(Vec2f(0, 0.5f));

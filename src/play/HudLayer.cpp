@@ -27,7 +27,6 @@ namespace {
 const char* const kTopLeftFile = "node/TopLeftHudNode.csb";
 const char* const kTopRightFile = "node/TopRightHudNode.csb";
 const char* const kClockBgFile = "css_pics/clock_bg.png";
-const char* const kFontFile = "res/fonts/Walibi0615.ttf";
 const int kPauseLayerZ = 100000;
 
 // A named child of a layout node, of the kind the HUD needs; one message when
@@ -117,7 +116,7 @@ void HudLayer::buildClock() {
         std::fprintf(stderr, "brolt: %s could not be read; the countdown shows without its backdrop\n",
                      kClockBgFile);
     }
-    if (RefPtr<Label> figure = Label::createWithTTF("5", kFontFile, 200)) {
+    if (RefPtr<Label> figure = Label::createWithTTF("5", kGameFontFile, 200)) {
         figure->setOpacity(122);
         figure->enableOutline(Color4B{0, 0, 0, 255}, 4);
         figure->pinToVisibleArea(Vec2f(0.5f, 0.5f));

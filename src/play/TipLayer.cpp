@@ -1,4 +1,5 @@
 #include "play/TipLayer.h"
+#include "app/Constants.h"
 
 #include <cstdio>
 
@@ -13,7 +14,6 @@ using namespace engine;
 namespace {
 
 const char* const kLayoutFile = "node/RateNode.csb";
-const char* const kFontFile = "res/fonts/Walibi0615.ttf";
 
 Node* part(Node* root, const std::string& name) {
     Node* node = root->getChildByName(name);
@@ -28,7 +28,7 @@ void showNode(Node* node, bool visible) {
 void setTitle(Node* node, const std::string& title) {
     auto* button = dynamic_cast<ui::Button*>(node);
     if (!button) return;
-    button->setTitleFontName(kFontFile);
+    button->setTitleFontName(kGameFontFile);
     button->setTitleText(title);
 }
 
@@ -69,7 +69,7 @@ bool TipLayer::setContent(const std::string& content, std::function<void()> onYe
     Node* noBtn = part(rateNode, "noBtn");
 
     showNode(starSp, showStar);
-    if (contentTxt) contentTxt->setFontName(kFontFile);
+    if (contentTxt) contentTxt->setFontName(kGameFontFile);
     showNode(contentTxt, false);
     showNode(textHeartNode, false);
     if (showHeartNote) {

@@ -16,7 +16,6 @@
 using namespace engine;
 
 namespace {
-const char* const kFontFile = "res/fonts/Walibi0615.ttf";
 const float kCaptionSize = 36;
 const float kCaptionWidth = 600;
 const float kSlideSeconds = 0.3f;
@@ -93,7 +92,7 @@ void TutorialLayer::showTutorial1() {
     clipper = clip.get();
     stencilHold_.reset();
 
-    RefPtr<Label> label = Label::createWithTTF(kTutorialTexts[0], kFontFile, kCaptionSize, {}, TextHAlignment::LEFT);
+    RefPtr<Label> label = Label::createWithTTF(kTutorialTexts[0], kGameFontFile, kCaptionSize, {}, TextHAlignment::LEFT);
     if (label) {
         label->setAnchorPoint({0.5f, 0.5f});
         label->setDimensions(kCaptionWidth, label->getDimensions().height);

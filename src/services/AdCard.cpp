@@ -1,4 +1,5 @@
 #include "services/AdCard.h"
+#include "app/Constants.h"
 
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -11,7 +12,6 @@
 using namespace engine;
 
 namespace {
-const char* const kFont = "res/fonts/Walibi0615.ttf";
 // Above every overlay of the game, house ads included.
 constexpr int kCardZOrder = 1 << 30;
 constexpr int kTouchPriority = -100;
@@ -19,7 +19,7 @@ constexpr int kTouchPriority = -100;
 constexpr float kBareCloseSize = 100;
 
 RefPtr<Label> text(Node* parent, const std::string& s, float size, Vec2f at) {
-    RefPtr<Label> label = Label::createWithTTF(s, kFont, size);
+    RefPtr<Label> label = Label::createWithTTF(s, kGameFontFile, size);
     if (!label) return nullptr;
     label->setAnchorPoint({0.5f, 0.5f});
     label->setPosition(at);
