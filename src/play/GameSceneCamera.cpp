@@ -1,8 +1,8 @@
 // The camera: the play scene scrolls by moving its own layer. It eases the
 // hero towards the middle of the design width without showing space beyond
 // the map's ends, holds the play field at its base height unless the hero
-// climbs high or falls low on screen, keeps the HUD and the light fixed on
-// screen, and moves the two background pairs by part of the scroll.
+// climbs high or falls low on screen, never lets the hero into the HUD's
+// band at the screen's top, keeps the HUD and the light fixed on screen, and moves the two background pairs by part of the scroll.
 #include <algorithm>
 
 #include "actors/Player.h"
@@ -18,6 +18,10 @@ namespace {
 constexpr float kHeroScreenHeight = 312;
 // Below this screen height a falling hero is followed down.
 constexpr float kLowOnScreen = 104;
+// The HUD's counters and gems fill this much of the screen's top; the hero's
+// head is kept below it, so the hero is never drawn under them.
+constexpr float kHudBand = 124;
+constexpr float kHeroHeight = 90;
 // Parts of the remaining way covered per frame.
 constexpr float kEaseX = 10;
 constexpr float kEaseY = 20;
@@ -45,6 +49,10 @@ void GameScene::playerAtCenter() {
         ny = sy + (ty - sy) / kEaseY;
     else if (onScreen.y < kLowOnScreen)
         ny = sy < fg ? sy - hero->velocity.y : fg;
+    // Climbing fast or jumping from high ground: follow at once, counting the
+    // rise the hero's own step makes later in this frame.
+    const float highest = kDesignSize.height - kHudBand - kHeroHeight - (h.y + std::max(hero->velocity.y, 0.0f));
+    if (ny > highest) ny = highest;
     const float nx = sx + (x - sx) / kEaseX;
 
     setPositionX(nx);

@@ -85,6 +85,14 @@ bool TileMapLayer::init() {
             processCell(itemsLayer, c, r);
             processCell(infoLayer, c, r);
         }
+    liquids_.collect(itemsLayer);
+    liquids_.collect(infoLayer);
+    if (!liquids_.empty()) {
+        LiquidSurfaces* waves = &liquids_;   // the action dies with this layer
+        runAction(engine::RepeatForever::create(engine::Sequence::create(
+            engine::DelayTime::create(LiquidSurfaces::kFrameSeconds),
+            engine::CallFunc::create([waves] { waves->swapFrames(); }))));
+    }
     return true;
 }
 

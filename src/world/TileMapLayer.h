@@ -16,6 +16,7 @@
 #include "engine/Layer.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
+#include "world/LiquidSurfaces.h"
 #include "world/SpriteType.h"
 #include "world/TileInfo.h"
 
@@ -155,6 +156,7 @@ private:
     engine::SizeF tileSize_;
     float mapHeight_ = 0;                    // rows x tile height
     float columns_ = 0, rows_ = 0;           // of the tile layers
+    LiquidSurfaces liquids_;                 // the waves of the map's water and lava
     std::vector<SpriteType> kindByGid_;      // DataStub::spriteTypeByGid, dense for the hot queries
     std::set<std::string> reported_;
 };

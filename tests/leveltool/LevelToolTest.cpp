@@ -101,9 +101,15 @@ protected:
 };
 
 TEST_F(LevelToolTest, ADraftBecomesAMapWithItsIdea) {
-    writeFile(draftPath(), Draft().text());
+    Draft d;
+    // Water and lava in the pit: their top cells are the surface.
+    for (size_t c : {60u, 61u}) d.items[11][c] = d.items[12][c] = ':';
+    for (size_t c : {67u, 68u}) d.items[11][c] = d.items[12][c] = 'l';
+    writeFile(draftPath(), d.text());
     ASSERT_EQ(run("draft 7"), 0);
     const std::string tmx = readFile(tmxPath());
+    EXPECT_NE(tmx.find(",55,55,0,0,0,0,0,58,58,"), std::string::npos);
+    EXPECT_NE(tmx.find(",57,57,0,0,0,0,0,64,64,"), std::string::npos);
     EXPECT_NE(tmx.find("<property name=\"idea\" value=\"a test run over the dunes\"/>"), std::string::npos);
     EXPECT_NE(tmx.find("width=\"130\" height=\"13\""), std::string::npos);
     EXPECT_NE(tmx.find("38,38,38"), std::string::npos);

@@ -77,7 +77,7 @@ struct LiftCase {
 
 class CameraVerticalTest : public CameraTest, public ::testing::WithParamInterface<LiftCase> {};
 
-TEST_P(CameraVerticalTest, HoldsTheBaseHeightUnlessTheHeroClimbsOrFallsLow) {
+TEST_P(CameraVerticalTest, HoldsTheBaseHeightUnlessTheHeroClimbsOrFallsLowAndKeepsItOutOfTheHudBand) {
     const LiftCase c = GetParam();
     startAt(60, 300, c.heroY);
     game->setPositionY(c.layerY);
@@ -90,7 +90,10 @@ TEST_P(CameraVerticalTest, HoldsTheBaseHeightUnlessTheHeroClimbsOrFallsLow) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CameraVerticalTest,
     ::testing::Values(
-        LiftCase{0, 500, 0, true, -9.4f},     // standing high: a twentieth of the way to -188
+        LiftCase{0, 400, 0, true, -4.4f},     // standing high: a twentieth of the way to -88
+        LiftCase{0, 500, 0, true, -74},       // so high its head would reach the HUD's band (top 124): kept below it
+        LiftCase{-50, 480, 6, false, -60},    // rising into the band: followed at once, the frame's rise of 6 counted
+        LiftCase{-50, 476, 0, false, -50},    // at the top of its jump, its head at the band's edge: no scrolling
         LiftCase{0, 200, 0, true, 0},         // standing low: the base height is the target
         LiftCase{-50, 300, 5, false, -50},    // in the air at screen height 250: no scrolling
         LiftCase{-50, 154, -3, false, -50},   // screen height exactly 104: still none

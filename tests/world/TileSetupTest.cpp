@@ -207,6 +207,30 @@ TEST_F(WorldTest, TilesThatSpawnNothingStay) {
     EXPECT_TRUE(data->cachedCharacters.empty());
 }
 
+// Water and lava are pictures in the pits: nothing solid, nothing spawned;
+// their surfaces roll, each cell swapping to its other frame every half second.
+TEST_F(WorldTest, WaterAndLavaAreOnlyPicturesWhoseSurfacesRoll) {
+    auto layer = world(withRow(withRow(kEmpty, 4, "##ww##vv"), 5, "##WW##VV"), withRow(kEmpty, 4, "....w..."));
+    ASSERT_TRUE(layer);
+    EXPECT_EQ(layer->getChildrenCount(), 1u);   // the map alone
+    for (float x : {2.0f, 3.0f, 6.0f, 7.0f})
+        for (float y : {4.0f, 5.0f}) {
+            const Vec2f p(x * 52 + 26, (5 - y) * 52 + 26);
+            EXPECT_FALSE(layer->haveSolid(p, true)) << x << ", " << y;
+        }
+    auto frames = [&] {
+        return std::vector<uint32_t>{layer->itemsLayer->getTileGIDAt(Vec2f(2, 4)), layer->itemsLayer->getTileGIDAt(Vec2f(6, 4)),
+                                     layer->itemsLayer->getTileGIDAt(Vec2f(2, 5)), layer->infoLayer->getTileGIDAt(Vec2f(4, 4))};
+    };
+    const std::vector<uint32_t> first{kGidWaterTop, kGidLavaTop, kGidWater, kGidWaterTop};
+    const std::vector<uint32_t> second{kGidWaterTop2, kGidLavaTop2, kGidWater, kGidWaterTop2};
+    EXPECT_EQ(frames(), first);
+    runFrames(31);
+    EXPECT_EQ(frames(), second);
+    runFrames(30);
+    EXPECT_EQ(frames(), first);
+}
+
 TEST_F(WorldTest, PickUpsFromTheMap) {
     auto layer = world(withRow(kEmpty, 3, ".o.p...."));
     ASSERT_TRUE(layer);

@@ -45,7 +45,8 @@ constexpr uint32_t kGidSolid = 1, kGidBg = 3, kGidInert = 22, kGidUsed = 19, kGi
                    kGidCoinBrick = 33, kGidHidden = 34, kGidHurt = 35, kGidHero = 45, kGidEnd = 46,
                    kGidHeart = 23, kGidLifeHeart = 24, kGidStar = 21, kGidClock = 36, kGidGold = 20,
                    kGidBulletPowerup = 59, kGidGem = 83, kGidBridge = 68, kGidLift = 91, kGidNormal1 = 121,
-                   kGidUnknown = 140;
+                   kGidWaterTop = 55, kGidWaterTop2 = 56, kGidWater = 57, kGidLavaTop = 58, kGidLavaTop2 = 63,
+                   kGidLava = 64, kGidUnknown = 140;
 
 // One character per cell, rows from the top.
 inline uint32_t gidFor(char c) {
@@ -56,6 +57,7 @@ inline uint32_t gidFor(char c) {
         {'h', kGidHeart},   {'l', kGidLifeHeart}, {'s', kGidStar},    {'k', kGidClock},
         {'o', kGidGold},    {'p', kGidBulletPowerup}, {'G', kGidGem}, {'r', kGidBridge},
         {'L', kGidLift},    {'n', kGidNormal1}, {'?', kGidUnknown},
+        {'w', kGidWaterTop}, {'W', kGidWater},  {'v', kGidLavaTop},   {'V', kGidLava},
     };
     auto it = legend.find(c);
     EXPECT_NE(it, legend.end()) << "no GID for '" << c << "'";

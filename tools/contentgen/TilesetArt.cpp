@@ -224,6 +224,45 @@ Canvas bridge(int part, bool rope) {   // part: 0 left, 1 middle, 2 right
     return c;
 }
 
+// Water and lava: a body that fills its cell, and a surface cell whose waves
+// stand at mid height. The waves repeat every half tile, so neighbours join,
+// and the two frames are half a wave apart (the map swaps them to animate).
+struct Liquid {
+    Rgba top, deep, crest, fleck;
+};
+const Liquid kWater{hex(0x4CC9F0), hex(0x1D4E89), hex(0xCAF0F8), hex(0x90E0EF)};
+const Liquid kLava{hex(0xFF7B00), hex(0xB1120B), hex(0xFFE066), hex(0x6A040F)};
+
+float waveY(float x, int frame) {
+    return 15.0f + 3.0f * std::sin((x / (T / 2) + 0.5f * float(frame)) * 6.2831853f);
+}
+
+void liquidFlecks(Canvas& c, const Liquid& l, float top) {
+    // Short strokes a little under the surface, evenly spaced so every cell matches.
+    for (float x : {8.0f, 34.0f}) c.fill(rect(x, top + 14, 10, 2, 1), withAlpha(l.fleck, 0.55f));
+    for (float x : {21.0f, 47.0f}) c.fill(rect(x - 2, top + 28, 8, 2, 1), withAlpha(l.fleck, 0.4f));
+}
+
+Canvas liquidBody(const Liquid& l) {
+    Canvas c(kTile, kTile);
+    c.fill(rect(0, 0, T, T), vertical(0, mix(l.top, l.deep, 0.5f), T, l.deep));
+    liquidFlecks(c, l, -4);
+    return c;
+}
+
+Canvas liquidSurface(const Liquid& l, int frame) {
+    Canvas c(kTile, kTile);
+    std::vector<Pt> wave;
+    for (int i = 0; i <= 26; ++i) wave.push_back({T * float(i) / 26, waveY(T * float(i) / 26, frame)});
+    std::vector<Pt> body = wave;
+    body.push_back({T, T});
+    body.push_back({0, T});
+    c.fill(polygon(body), vertical(12, l.top, T, mix(l.top, l.deep, 0.5f)));
+    c.fill(polyline(wave, 1.6f), l.crest);
+    liquidFlecks(c, l, 14);
+    return c;
+}
+
 // An editor marker: a tinted, dashed square with a picture in it.
 Canvas marker(const Canvas& icon, Rgba tint, float maxSide = 42) {
     Canvas c(kTile, kTile);
@@ -480,6 +519,13 @@ Canvas tileset(const std::map<std::string, Canvas>& icons, std::vector<TileNote>
     put(87, "rope bridge, middle", [] { return bridge(1, true); });
     put(88, "rope bridge, right end", [] { return bridge(2, true); });
     put(22, "signpost (stays, not solid)", [] { return deco(5); });
+    // Water and lava: pictures only, nothing solid; a hero who falls in is lost.
+    put(55, "water, surface", [] { return liquidSurface(kWater, 0); });
+    put(56, "water, surface (second frame)", [] { return liquidSurface(kWater, 1); });
+    put(57, "water", [] { return liquidBody(kWater); });
+    put(58, "lava, surface", [] { return liquidSurface(kLava, 0); });
+    put(63, "lava, surface (second frame)", [] { return liquidSurface(kLava, 1); });
+    put(64, "lava", [] { return liquidBody(kLava); });
 
     // Markers: the game puts the object there and takes the tile away (or hides it).
     put(20, "marker: gold coin", [&] { return marker(coin(0), pick); });

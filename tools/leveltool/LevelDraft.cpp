@@ -61,6 +61,8 @@ int gidOf(char c) {
         case '|': return 44;  // sword
         case 'Z': return 119; // boss
         case 'i': return 22;  // signpost
+        case ':': return 57;  // water (its top cell the surface)
+        case 'l': return 64;  // lava (its top cell the surface)
         default: return -1;
     }
 }
@@ -136,7 +138,12 @@ bool LevelDraft::toTmx(const std::string& draftText, std::string* tmx, std::stri
                              std::string(1, row[c]) + "'";
                     return false;
                 }
-                s << gid << (r + 1 == height && c + 1 == width ? "" : ",");
+                // The top cell of water or lava shows its surface.
+                const bool liquid = gid == 57 || gid == 64;
+                const bool top = liquid && (r == 0 || r - 1 >= block.rows.size() || c >= block.rows[r - 1].size() ||
+                                            block.rows[r - 1][c] != row[c]);
+                const int shown = top ? (gid == 57 ? 55 : 58) : gid;
+                s << shown << (r + 1 == height && c + 1 == width ? "" : ",");
             }
             s << "\n";
         }
