@@ -13,7 +13,7 @@
 #include "engine/Image.h"
 #include "engine/Renderer.h"
 #include "engine/TextureCache.h"
-#include "engine/net/Base64.h"
+#include "engine/Base64.h"
 #include "engine/tilemap/TMXTiledMap.h"
 #include "platform/OffscreenRenderDevice.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/audio/AudioDuration.h"
-#include "engine/net/Base64.h"
+#include "engine/Base64.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<uint8_t> file(data, data + size);

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "data/LevelCode.h"
-#include "engine/net/Base64.h"
+#include "engine/Base64.h"
 #include "engine/tilemap/TMXTiledMap.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

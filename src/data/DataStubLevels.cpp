@@ -8,7 +8,7 @@
 #include "engine/FileUtils.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/VisibleRect.h"
-#include "engine/net/Base64.h"
+#include "engine/Base64.h"
 #include "engine/tilemap/TMXTiledMap.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "data/LevelCode.h"
 
-#include "engine/net/Base64.h"
+#include "engine/Base64.h"
 
 namespace LevelCode {
 

@@ -3,7 +3,7 @@
 #include "data/DataStub.h"
 #include "data/LevelCode.h"
 #include "data/PatchToString.h"
-#include "engine/net/Base64.h"
+#include "engine/Base64.h"
 
 TEST(ReplaceString, Cases) {
     struct Case { const char* text; const char* search; const char* replacement; const char* want; };

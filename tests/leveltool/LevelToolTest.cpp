@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "data/LevelCode.h"
-#include "engine/net/Base64.h"
+#include "engine/Base64.h"
 
 namespace fs = std::filesystem;
 

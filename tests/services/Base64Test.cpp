@@ -1,7 +1,7 @@
 // Base64: the standard alphabet with "=" padding and no line breaks.
 #include <gtest/gtest.h>
 
-#include "engine/net/Base64.h"
+#include "engine/Base64.h"
 
 using engine::base64Decode;
 using engine::base64Encode;

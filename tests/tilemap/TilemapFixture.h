@@ -16,7 +16,7 @@
 #include "engine/RenderDevice.h"
 #include "engine/Renderer.h"
 #include "engine/TextureCache.h"
-#include "engine/net/Base64.h"
+#include "engine/Base64.h"
 #include "engine/tilemap/TMXTiledMap.h"
 
 namespace tiletest {

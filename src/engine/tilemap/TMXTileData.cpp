@@ -7,7 +7,7 @@
 
 #include <zlib.h>
 
-#include "engine/net/Base64.h"
+#include "engine/Base64.h"
 
 namespace engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/net/Base64.h"
+#include "engine/Base64.h"
 
 #include <array>
 
