@@ -34,6 +34,7 @@
 #include "platform/GameClockAudioBackend.h"
 #include "platform/SdlAudioBackend.h"
 #include "platform/SdlInput.h"
+#include "platform/SdlMediaCodecs.h"
 #include "services/AssetsStub.h"
 #include "services/UrlOpener.h"
 
@@ -155,6 +156,7 @@ void waitForTheUpdate() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::installMediaCodecs();
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto parsed = platform::CommandLine::parse(args, &error);

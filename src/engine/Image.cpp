@@ -1,12 +1,10 @@
 #include "engine/Image.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <cstdio>
 #include <cstring>
 
 #include "engine/FileUtils.h"
+#include "engine/MediaCodecs.h"
 #include "engine/PackedTexture.h"
 #include "engine/TextureKey.h"
 
@@ -17,14 +15,6 @@ namespace {
 bool endsWith(const std::string& s, const char* suffix) {
     const size_t n = std::strlen(suffix);
     return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
-}
-
-void initImageLibrary() {
-    static bool done = false;
-    if (!done) {
-        IMG_Init(IMG_INIT_PNG);
-        done = true;
-    }
 }
 
 }  // namespace
@@ -57,31 +47,15 @@ bool Image::initWithImageData(const uint8_t* data, size_t size, const std::strin
         if (w == 0 || h == 0 || w > uint32_t(kPackedMaxSide) || h > uint32_t(kPackedMaxSide))
             return failWith(name, "picture size " + std::to_string(w) + "x" + std::to_string(h) + " out of range");
     }
-    initImageLibrary();
-    SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
-    if (!rw) return failWith(name, SDL_GetError());
-    SDL_Surface* loaded = IMG_Load_RW(rw, 1);
-    if (!loaded) return failWith(name, std::string("cannot decode picture (") + IMG_GetError() + ")");
-    if (loaded->w <= 0 || loaded->h <= 0 || loaded->w > kPackedMaxSide || loaded->h > kPackedMaxSide) {
-        const std::string why = "picture size " + std::to_string(loaded->w) + "x" + std::to_string(loaded->h) +
-                                " out of range";
-        SDL_FreeSurface(loaded);
-        return failWith(name, why);
-    }
-    // RGBA32 is R, G, B, A in memory order whatever the machine's endianness.
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) return failWith(name, std::string("cannot convert picture (") + SDL_GetError() + ")");
-
-    width_ = rgba->w;
-    height_ = rgba->h;
-    const size_t row = size_t(width_) * 4;
-    data_.resize(row * size_t(height_));
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < height_; ++y)
-        std::memcpy(data_.data() + row * size_t(y), static_cast<const uint8_t*>(rgba->pixels) + size_t(rgba->pitch) * size_t(y), row);
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
+    RgbaPicture picture;
+    std::string error;
+    if (!MediaCodecs::get().decodePicture(data, size, picture, &error)) return failWith(name, error);
+    if (picture.width <= 0 || picture.height <= 0 || picture.width > kPackedMaxSide || picture.height > kPackedMaxSide)
+        return failWith(name, "picture size " + std::to_string(picture.width) + "x" + std::to_string(picture.height) +
+                                  " out of range");
+    width_ = picture.width;
+    height_ = picture.height;
+    data_ = std::move(picture.pixels);
     return true;
 }
 
@@ -113,18 +87,9 @@ bool Image::savePNG(const std::string& path, int width, int height, const std::v
                      rgba.size());
         return false;
     }
-    initImageLibrary();
-    // SDL only reads the pixels here, so the const_cast is safe.
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width, height, 32,
-                                                        width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!s) {
-        std::fprintf(stderr, "Image: %s: %s\n", path.c_str(), SDL_GetError());
-        return false;
-    }
-    const int rc = IMG_SavePNG(s, path.c_str());
-    SDL_FreeSurface(s);
-    if (rc != 0) {
-        std::fprintf(stderr, "Image: %s: cannot write PNG (%s)\n", path.c_str(), IMG_GetError());
+    std::string error;
+    if (!MediaCodecs::get().writePng(path, width, height, rgba, &error)) {
+        std::fprintf(stderr, "Image: %s: cannot write PNG (%s)\n", path.c_str(), error.c_str());
         return false;
     }
     return true;

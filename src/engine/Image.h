@@ -1,6 +1,6 @@
 #pragma once
 // A decoded picture: RGBA, 8 bits a channel, rows from the top, straight alpha.
-// Reads PNG (and whatever else SDL_image knows) and our packed ".pvr.ccz"
+// Reads PNG (through the platform's codecs) and our packed ".pvr.ccz"
 // pictures; writes PNG.
 
 #include <cstdint>
@@ -16,7 +16,7 @@ public:
     bool initWithImageData(const uint8_t* data, size_t size, const std::string& name);
     // Reads a file through FileUtils. A packed texture (".pvr.ccz", or any
     // file starting with the packed magic) is unpacked with the current
-    // TextureKey; anything else is decoded by SDL_image.
+    // TextureKey; anything else is decoded by the installed codecs.
     bool initWithImageFile(const std::string& path);
     // Takes ready RGBA rows; false when the size does not match.
     bool initWithRawData(int width, int height, std::vector<uint8_t> rgba);

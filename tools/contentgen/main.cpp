@@ -25,6 +25,7 @@
 #include "UiArt.h"
 #include "engine/Image.h"
 #include "engine/TextureKey.h"
+#include "platform/SdlMediaCodecs.h"
 
 using namespace contentgen;
 
@@ -103,6 +104,7 @@ bool savePng(const std::string& path, const Canvas& c) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::installMediaCodecs();
     Options opt;
     if (!parse(argc, argv, opt)) {
         std::fprintf(stderr,

@@ -22,6 +22,7 @@
 #include "Plan.h"
 #include "PlanSearch.h"
 #include "ReplayCheck.h"
+#include "platform/SdlMediaCodecs.h"
 
 namespace fs = std::filesystem;
 
@@ -119,6 +120,7 @@ double secondsSince(std::chrono::steady_clock::time_point t) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::installMediaCodecs();
     Options o;
     std::string error;
     if (!parse(argc, argv, &o, &error)) return usage(error);

@@ -30,6 +30,7 @@
 #include "LevelPack.h"
 #include "LevelRun.h"
 #include "LevelSource.h"
+#include "platform/SdlMediaCodecs.h"
 
 namespace fs = std::filesystem;
 
@@ -227,6 +228,7 @@ bool count(const std::string& text, int lo, int hi, int* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::installMediaCodecs();
     Args a;
     if (argc < 2) return usage("");
     a.command = argv[1];

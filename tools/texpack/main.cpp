@@ -20,6 +20,7 @@
 #include "engine/Image.h"
 #include "engine/PackedTexture.h"
 #include "engine/TextureKey.h"
+#include "platform/SdlMediaCodecs.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ int bad(const std::string& what) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::installMediaCodecs();
     engine::TextureKeyParts key = engine::TextureKey::defaults();
     std::optional<uint64_t> nonce;
     bool bytes = false, unpack = false;

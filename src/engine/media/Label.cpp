@@ -1,8 +1,5 @@
 #include "engine/media/Label.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +8,7 @@
 #include <utility>
 
 #include "engine/FileUtils.h"
+#include "engine/MediaCodecs.h"
 #include "engine/Renderer.h"
 
 namespace engine {
@@ -20,43 +18,7 @@ namespace {
 // Largest picture a label makes; longer text is cut at the edge.
 constexpr int kMaxLabelSide = 8192;
 
-// Open fonts by (full path, point size, outline), shared by every label for
-// the program's lifetime and closed at exit, so a leak checker sees only real
-// leaks. Outlined glyphs come from a font of their own: changing a font's
-// outline would throw away its glyph cache every render.
-struct FontCache {
-    std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts;
-    ~FontCache() {
-        for (auto& [key, font] : fonts) TTF_CloseFont(font);
-        if (TTF_WasInit()) TTF_Quit();
-    }
-};
-
-TTF_Font* openFont(const std::string& fullPath, int ptSize, int outline, std::string* error) {
-    static FontCache cache;
-    auto& fonts = cache.fonts;
-    if (!TTF_WasInit() && TTF_Init() != 0) {
-        *error = std::string("cannot start the font library (") + TTF_GetError() + ")";
-        return nullptr;
-    }
-    auto key = std::make_tuple(fullPath, ptSize, outline);
-    if (auto it = fonts.find(key); it != fonts.end()) return it->second;
-    TTF_Font* font = TTF_OpenFont(fullPath.c_str(), ptSize);
-    if (!font) {
-        *error = std::string("cannot open font (") + TTF_GetError() + ")";
-        return nullptr;
-    }
-    TTF_SetFontOutline(font, outline);
-    fonts[key] = font;
-    return font;
-}
-
-int textWidth(TTF_Font* font, const std::string& s) {
-    if (s.empty()) return 0;
-    int w = 0, h = 0;
-    if (TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
-    return w;
-}
+int textWidth(const FontFace* font, const std::string& s) { return s.empty() ? 0 : font->textWidth(s); }
 
 size_t utf8Next(const std::string& s, size_t i) {
     ++i;
@@ -66,7 +28,7 @@ size_t utf8Next(const std::string& s, size_t i) {
 
 // Splits a word wider than the line into pieces that fit (at least one
 // character a piece, so it always ends).
-void breakWord(TTF_Font* font, const std::string& word, int avail, std::vector<std::string>& lines,
+void breakWord(const FontFace* font, const std::string& word, int avail, std::vector<std::string>& lines,
                std::string& rest) {
     size_t start = 0;
     while (start < word.size()) {
@@ -86,7 +48,7 @@ void breakWord(TTF_Font* font, const std::string& word, int avail, std::vector<s
     rest.clear();
 }
 
-void wrapParagraph(TTF_Font* font, const std::string& para, int avail, std::vector<std::string>& lines) {
+void wrapParagraph(const FontFace* font, const std::string& para, int avail, std::vector<std::string>& lines) {
     if (avail <= 0) {
         lines.push_back(para);
         return;
@@ -113,16 +75,13 @@ void wrapParagraph(TTF_Font* font, const std::string& para, int avail, std::vect
     lines.push_back(line);
 }
 
-// Straight-alpha "source over destination" of an RGBA32 surface onto the canvas.
-void composite(std::vector<uint8_t>& canvas, int cw, int ch, SDL_Surface* surface, int x0, int y0) {
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-    if (!s) return;
-    SDL_LockSurface(s);
-    for (int y = 0; y < s->h; ++y) {
+// Straight-alpha "source over destination" of a rendered line onto the canvas.
+void composite(std::vector<uint8_t>& canvas, int cw, int ch, const RgbaPicture& line, int x0, int y0) {
+    for (int y = 0; y < line.height; ++y) {
         const int cy = y0 + y;
         if (cy < 0 || cy >= ch) continue;
-        const uint8_t* src = static_cast<const uint8_t*>(s->pixels) + size_t(s->pitch) * size_t(y);
-        for (int x = 0; x < s->w; ++x) {
+        const uint8_t* src = line.pixels.data() + size_t(line.width) * 4 * size_t(y);
+        for (int x = 0; x < line.width; ++x) {
             const int cx = x0 + x;
             if (cx < 0 || cx >= cw) continue;
             const uint8_t* sp = src + size_t(x) * 4;
@@ -138,8 +97,6 @@ void composite(std::vector<uint8_t>& canvas, int cw, int ch, SDL_Surface* surfac
             dp[3] = uint8_t(std::lround(oa * 255.0f));
         }
     }
-    SDL_UnlockSurface(s);
-    SDL_FreeSurface(s);
 }
 
 }  // namespace
@@ -175,7 +132,7 @@ bool Label::setTTFConfig(const std::string& fontFile, float fontSize) {
         return false;
     }
     std::string error;
-    TTF_Font* font = openFont(full, std::max(1, int(std::lround(fontSize))), 0, &error);
+    const FontFace* font = MediaCodecs::get().openFont(full, std::max(1, int(std::lround(fontSize))), 0, &error);
     if (!font) {
         std::fprintf(stderr, "Label: %s: %s\n", full.c_str(), error.c_str());
         return false;
@@ -238,8 +195,8 @@ void Label::relayout() {
     lines_.clear();
     lineWidths_.clear();
     if (!font_) return;
-    TTF_Font* font = static_cast<TTF_Font*>(font_);
-    lineSkip_ = TTF_FontLineSkip(font);
+    const FontFace* font = font_;
+    lineSkip_ = font->lineSkip();
     const int pad = outlineWidth_;
     const float ww = wrapWidth();
     const int avail = ww > 0 ? std::max(1, int(ww) - 2 * pad) : 0;
@@ -270,18 +227,17 @@ void Label::renderIfNeeded() {
     texture_.reset();
     const int cw = int(std::ceil(contentSize_.width)), ch = int(std::ceil(contentSize_.height));
     if (!font_ || lines_.empty() || cw <= 0 || ch <= 0) return;
-    TTF_Font* font = static_cast<TTF_Font*>(font_);
-    TTF_Font* outlineFont = nullptr;
+    const FontFace* font = font_;
+    const FontFace* outlineFont = nullptr;
     if (outlineWidth_ > 0) {
         std::string error;
-        outlineFont = openFont(fontFile_, std::max(1, int(std::lround(fontSize_))), outlineWidth_, &error);
+        outlineFont = MediaCodecs::get().openFont(fontFile_, std::max(1, int(std::lround(fontSize_))), outlineWidth_, &error);
     }
     ++renderCount_;
 
     std::vector<uint8_t> canvas(size_t(cw) * size_t(ch) * 4, 0);
     const int pad = outlineWidth_;
-    const SDL_Color fill{textColor_.r, textColor_.g, textColor_.b, textColor_.a};
-    const SDL_Color outline{outlineColor_.r, outlineColor_.g, outlineColor_.b, outlineColor_.a};
+    RgbaPicture line;
     for (size_t i = 0; i < lines_.size(); ++i) {
         if (lines_[i].empty()) continue;
         const int blockW = lineWidths_[i] + 2 * pad;
@@ -290,16 +246,9 @@ void Label::renderIfNeeded() {
         else if (alignment_ == TextHAlignment::RIGHT) bx = cw - blockW;
         const int by = int(i) * lineSkip_;
         if (by >= ch) break;
-        if (outlineFont) {
-            if (SDL_Surface* s = TTF_RenderUTF8_Blended(outlineFont, lines_[i].c_str(), outline)) {
-                composite(canvas, cw, ch, s, bx, by);
-                SDL_FreeSurface(s);
-            }
-        }
-        if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, lines_[i].c_str(), fill)) {
-            composite(canvas, cw, ch, s, bx + pad, by + pad);
-            SDL_FreeSurface(s);
-        }
+        if (outlineFont && outlineFont->render(lines_[i], outlineColor_, line))
+            composite(canvas, cw, ch, line, bx, by);
+        if (font->render(lines_[i], textColor_, line)) composite(canvas, cw, ch, line, bx + pad, by + pad);
     }
     texture_ = Texture2D::createWithPixels(cw, ch, std::move(canvas));
     if (texture_) texture_->setPath("label:" + text_.substr(0, 32));

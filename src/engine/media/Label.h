@@ -13,6 +13,8 @@
 
 namespace engine {
 
+class FontFace;
+
 enum class TextHAlignment { LEFT, CENTER, RIGHT };
 
 class Label : public Node {
@@ -67,7 +69,7 @@ private:
     std::string text_;
     std::string fontFile_;      // full path
     float fontSize_ = 0;
-    void* font_ = nullptr;      // TTF_Font*, owned by the font cache
+    const FontFace* font_ = nullptr;  // owned by the media codecs
     Color4B textColor_{255, 255, 255, 255};
     Color4B outlineColor_{0, 0, 0, 255};
     int outlineWidth_ = 0;
