@@ -79,26 +79,7 @@ float nudge(float visible, float origin, float world) {
 
 }  // namespace
 
-bool InputScript::isScriptKey(KeyCode key) {
-    switch (key) {
-    case KeyCode::Left:
-    case KeyCode::Right:
-    case KeyCode::Up:
-    case KeyCode::Down:
-    case KeyCode::Space:
-    case KeyCode::Shift:
-    case KeyCode::Escape:
-    case KeyCode::Enter:
-    case KeyCode::Backspace:
-    case KeyCode::PageUp:
-    case KeyCode::PageDown:
-    case KeyCode::Tab:
-    case KeyCode::Pause: return true;
-    default: break;
-    }
-    const int v = int(key);
-    return (v >= int(KeyCode::A) && v <= int(KeyCode::Z)) || (v >= int(KeyCode::LowerA) && v <= int(KeyCode::LowerZ));
-}
+bool InputScript::isScriptKey(KeyCode key) { return key != KeyCode::None && !engine::keyCodeName(key).empty(); }
 
 std::optional<InputEvent> InputScript::parseLine(const std::string& line, std::string* reason) {
     auto fail = [&](const std::string& why) -> std::optional<InputEvent> {
@@ -121,7 +102,8 @@ std::optional<InputEvent> InputScript::parseLine(const std::string& line, std::s
         else return fail("'" + f[2] + "' is not down or up");
         e.key = engine::keyCodeFromName(f[3]);
         if (!isScriptKey(e.key))
-            return fail("'" + f[3] + "' is not a key name (left, right, up, down, space, shift, escape, enter, backspace, pageup, pagedown, tab, pause, a-z, A-Z)");
+            return fail("'" + f[3] + "' is not a key name (left, space, escape, a-z, A-Z, 0-9, f1-f24, kp0-kp9, ctrl, "
+                        "delete, pad-a, key1-key511, ...: the list is in docs/replay.md)");
         return e;
     }
     if (f[1] == "touch") {

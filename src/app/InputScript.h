@@ -3,8 +3,9 @@
 //   FRAME key down NAME          FRAME key up NAME
 //   FRAME touch began|moved|ended|cancelled ID X Y
 //
-// NAME is left, right, up, down, space, shift, escape or a letter a-z / A-Z
-// (the two cases are different keys). X and Y are design units of the visible
+// NAME is a key's name (left, space, escape, ctrl, f5, kp1, pad-a, ...; the
+// list is in docs/replay.md) or a letter a-z / A-Z (the two cases are
+// different keys). X and Y are design units of the visible
 // area with the origin at its bottom-left, so a script does not depend on the
 // design height a screen shape gives. Blank lines and "#" comments are
 // ignored. The events of frame F go to the game before the update of frame F

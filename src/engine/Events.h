@@ -29,16 +29,36 @@ private:
 
 enum class KeyCode {
     None, Left, Right, Up, Down, Space, Shift, Escape, Enter, Backspace,
-    PageUp, PageDown, Tab, Pause,   // Pause: the pause key, or a gamepad's Start
+    PageUp, PageDown, Tab, Pause,
     // Letters: upper and lower case are different keys.
     A = 100, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
     LowerA = 200, LowerB, LowerC, LowerD, LowerE, LowerF, LowerG, LowerH, LowerI, LowerJ, LowerK,
     LowerL, LowerM, LowerN, LowerO, LowerP, LowerQ, LowerR, LowerS, LowerT, LowerU, LowerV, LowerW,
     LowerX, LowerY, LowerZ,
+    // The digits of the main row, F1 to F24, the keypad.
+    Digit0 = 300, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
+    F1 = 320, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    F13, F14, F15, F16, F17, F18, F19, F20, F21, F22, F23, F24,
+    Keypad0 = 350, Keypad1, Keypad2, Keypad3, Keypad4, Keypad5, Keypad6, Keypad7, Keypad8, Keypad9,
+    KeypadPeriod, KeypadDivide, KeypadMultiply, KeypadMinus, KeypadPlus, KeypadEquals,
+    // Modifiers (either side), editing and lock keys, punctuation.
+    Ctrl = 400, Alt, Super, Menu, Insert, Delete, Home, End, CapsLock, NumLock, ScrollLock, PrintScreen,
+    Minus, Equals, LeftBracket, RightBracket, Backslash, Semicolon, Apostrophe, Grave, Comma, Period,
+    Slash, NonUsBackslash,
+    // A gamepad's d-pad (or stick) and buttons: they stand for the controls
+    // themselves, whatever keys the player has bound.
+    PadLeft = 500, PadRight, PadUp, PadDown, PadA, PadB, PadX, PadStart, PadBack,
+    // Any other key of a keyboard, by its USB usage number (SDL's scancode):
+    // OtherKey + n for n in 1..kOtherKeyCount-1.
+    OtherKey = 1000,
 };
-// "left", "a", "A", ... <-> KeyCode; None for an unknown name.
+constexpr int kOtherKeyCount = 512;
+// "left", "a", "A", "f5", "pad-a", "key129", ... <-> KeyCode; None for an unknown name.
 KeyCode keyCodeFromName(const std::string& name);
 std::string keyCodeName(KeyCode code);
+// What a key does on a menu: a pad's d-pad is the arrows, A and Start are
+// Enter, Back is Escape; every other key is itself.
+KeyCode menuKeyFor(KeyCode code);
 
 class EventCustom {
 public:

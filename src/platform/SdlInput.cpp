@@ -7,6 +7,7 @@
 namespace platform {
 
 using engine::KeyCode;
+using engine::kOtherKeyCount;
 using engine::Vec2f;
 
 namespace {
@@ -101,31 +102,134 @@ void SdlInput::holdKey(engine::EventDispatcher* d, int source, KeyCode k, bool d
     sendKey(d, k, down);
 }
 
-KeyCode SdlInput::keyCodeFor(int32_t sdlKey, uint16_t modifiers) {
-    if (sdlKey >= SDLK_a && sdlKey <= SDLK_z) {
-        bool upper = ((modifiers & KMOD_SHIFT) != 0) != ((modifiers & KMOD_CAPS) != 0);
-        int base = upper ? int(KeyCode::A) : int(KeyCode::LowerA);
-        return KeyCode(base + (sdlKey - SDLK_a));
-    }
-    switch (sdlKey) {
-    case SDLK_LEFT: return KeyCode::Left;
-    case SDLK_RIGHT: return KeyCode::Right;
-    case SDLK_UP: return KeyCode::Up;
-    case SDLK_DOWN: return KeyCode::Down;
-    case SDLK_SPACE: return KeyCode::Space;
-    case SDLK_LSHIFT:
-    case SDLK_RSHIFT: return KeyCode::Shift;
-    case SDLK_ESCAPE:
-    case SDLK_AC_BACK: return KeyCode::Escape;   // the platform's back key
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER: return KeyCode::Enter;
-    case SDLK_BACKSPACE: return KeyCode::Backspace;
-    case SDLK_PAGEUP: return KeyCode::PageUp;
-    case SDLK_PAGEDOWN: return KeyCode::PageDown;
-    case SDLK_TAB: return KeyCode::Tab;
-    case SDLK_PAUSE: return KeyCode::Pause;
-    default: return KeyCode::None;
-    }
+namespace {
+
+// The keys the engine names, by SDL key code (what the key types in the
+// player's layout) and by scancode (where it sits, for a layout whose key
+// types something else).
+struct KeyRow {
+    SDL_Keycode sym;
+    SDL_Scancode scancode;
+    KeyCode code;
+};
+
+constexpr KeyRow kKeyRows[] = {
+    {SDLK_LEFT, SDL_SCANCODE_LEFT, KeyCode::Left},
+    {SDLK_RIGHT, SDL_SCANCODE_RIGHT, KeyCode::Right},
+    {SDLK_UP, SDL_SCANCODE_UP, KeyCode::Up},
+    {SDLK_DOWN, SDL_SCANCODE_DOWN, KeyCode::Down},
+    {SDLK_SPACE, SDL_SCANCODE_SPACE, KeyCode::Space},
+    {SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, KeyCode::Shift},
+    {SDLK_RSHIFT, SDL_SCANCODE_RSHIFT, KeyCode::Shift},
+    {SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, KeyCode::Escape},
+    {SDLK_AC_BACK, SDL_SCANCODE_AC_BACK, KeyCode::Escape},   // the platform's back key
+    {SDLK_RETURN, SDL_SCANCODE_RETURN, KeyCode::Enter},
+    {SDLK_RETURN2, SDL_SCANCODE_RETURN2, KeyCode::Enter},
+    {SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, KeyCode::Enter},
+    {SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, KeyCode::Backspace},
+    {SDLK_PAGEUP, SDL_SCANCODE_PAGEUP, KeyCode::PageUp},
+    {SDLK_PAGEDOWN, SDL_SCANCODE_PAGEDOWN, KeyCode::PageDown},
+    {SDLK_TAB, SDL_SCANCODE_TAB, KeyCode::Tab},
+    {SDLK_PAUSE, SDL_SCANCODE_PAUSE, KeyCode::Pause},
+    {SDLK_0, SDL_SCANCODE_0, KeyCode::Digit0},
+    {SDLK_1, SDL_SCANCODE_1, KeyCode::Digit1},
+    {SDLK_2, SDL_SCANCODE_2, KeyCode::Digit2},
+    {SDLK_3, SDL_SCANCODE_3, KeyCode::Digit3},
+    {SDLK_4, SDL_SCANCODE_4, KeyCode::Digit4},
+    {SDLK_5, SDL_SCANCODE_5, KeyCode::Digit5},
+    {SDLK_6, SDL_SCANCODE_6, KeyCode::Digit6},
+    {SDLK_7, SDL_SCANCODE_7, KeyCode::Digit7},
+    {SDLK_8, SDL_SCANCODE_8, KeyCode::Digit8},
+    {SDLK_9, SDL_SCANCODE_9, KeyCode::Digit9},
+    {SDLK_F1, SDL_SCANCODE_F1, KeyCode::F1},
+    {SDLK_F2, SDL_SCANCODE_F2, KeyCode::F2},
+    {SDLK_F3, SDL_SCANCODE_F3, KeyCode::F3},
+    {SDLK_F4, SDL_SCANCODE_F4, KeyCode::F4},
+    {SDLK_F5, SDL_SCANCODE_F5, KeyCode::F5},
+    {SDLK_F6, SDL_SCANCODE_F6, KeyCode::F6},
+    {SDLK_F7, SDL_SCANCODE_F7, KeyCode::F7},
+    {SDLK_F8, SDL_SCANCODE_F8, KeyCode::F8},
+    {SDLK_F9, SDL_SCANCODE_F9, KeyCode::F9},
+    {SDLK_F10, SDL_SCANCODE_F10, KeyCode::F10},
+    {SDLK_F11, SDL_SCANCODE_F11, KeyCode::F11},
+    {SDLK_F12, SDL_SCANCODE_F12, KeyCode::F12},
+    {SDLK_F13, SDL_SCANCODE_F13, KeyCode::F13},
+    {SDLK_F14, SDL_SCANCODE_F14, KeyCode::F14},
+    {SDLK_F15, SDL_SCANCODE_F15, KeyCode::F15},
+    {SDLK_F16, SDL_SCANCODE_F16, KeyCode::F16},
+    {SDLK_F17, SDL_SCANCODE_F17, KeyCode::F17},
+    {SDLK_F18, SDL_SCANCODE_F18, KeyCode::F18},
+    {SDLK_F19, SDL_SCANCODE_F19, KeyCode::F19},
+    {SDLK_F20, SDL_SCANCODE_F20, KeyCode::F20},
+    {SDLK_F21, SDL_SCANCODE_F21, KeyCode::F21},
+    {SDLK_F22, SDL_SCANCODE_F22, KeyCode::F22},
+    {SDLK_F23, SDL_SCANCODE_F23, KeyCode::F23},
+    {SDLK_F24, SDL_SCANCODE_F24, KeyCode::F24},
+    {SDLK_KP_0, SDL_SCANCODE_KP_0, KeyCode::Keypad0},
+    {SDLK_KP_1, SDL_SCANCODE_KP_1, KeyCode::Keypad1},
+    {SDLK_KP_2, SDL_SCANCODE_KP_2, KeyCode::Keypad2},
+    {SDLK_KP_3, SDL_SCANCODE_KP_3, KeyCode::Keypad3},
+    {SDLK_KP_4, SDL_SCANCODE_KP_4, KeyCode::Keypad4},
+    {SDLK_KP_5, SDL_SCANCODE_KP_5, KeyCode::Keypad5},
+    {SDLK_KP_6, SDL_SCANCODE_KP_6, KeyCode::Keypad6},
+    {SDLK_KP_7, SDL_SCANCODE_KP_7, KeyCode::Keypad7},
+    {SDLK_KP_8, SDL_SCANCODE_KP_8, KeyCode::Keypad8},
+    {SDLK_KP_9, SDL_SCANCODE_KP_9, KeyCode::Keypad9},
+    {SDLK_KP_PERIOD, SDL_SCANCODE_KP_PERIOD, KeyCode::KeypadPeriod},
+    {SDLK_KP_DIVIDE, SDL_SCANCODE_KP_DIVIDE, KeyCode::KeypadDivide},
+    {SDLK_KP_MULTIPLY, SDL_SCANCODE_KP_MULTIPLY, KeyCode::KeypadMultiply},
+    {SDLK_KP_MINUS, SDL_SCANCODE_KP_MINUS, KeyCode::KeypadMinus},
+    {SDLK_KP_PLUS, SDL_SCANCODE_KP_PLUS, KeyCode::KeypadPlus},
+    {SDLK_KP_EQUALS, SDL_SCANCODE_KP_EQUALS, KeyCode::KeypadEquals},
+    {SDLK_LCTRL, SDL_SCANCODE_LCTRL, KeyCode::Ctrl},
+    {SDLK_RCTRL, SDL_SCANCODE_RCTRL, KeyCode::Ctrl},
+    {SDLK_LALT, SDL_SCANCODE_LALT, KeyCode::Alt},
+    {SDLK_RALT, SDL_SCANCODE_RALT, KeyCode::Alt},
+    {SDLK_LGUI, SDL_SCANCODE_LGUI, KeyCode::Super},
+    {SDLK_RGUI, SDL_SCANCODE_RGUI, KeyCode::Super},
+    {SDLK_APPLICATION, SDL_SCANCODE_APPLICATION, KeyCode::Menu},
+    {SDLK_INSERT, SDL_SCANCODE_INSERT, KeyCode::Insert},
+    {SDLK_DELETE, SDL_SCANCODE_DELETE, KeyCode::Delete},
+    {SDLK_HOME, SDL_SCANCODE_HOME, KeyCode::Home},
+    {SDLK_END, SDL_SCANCODE_END, KeyCode::End},
+    {SDLK_CAPSLOCK, SDL_SCANCODE_CAPSLOCK, KeyCode::CapsLock},
+    {SDLK_NUMLOCKCLEAR, SDL_SCANCODE_NUMLOCKCLEAR, KeyCode::NumLock},
+    {SDLK_SCROLLLOCK, SDL_SCANCODE_SCROLLLOCK, KeyCode::ScrollLock},
+    {SDLK_PRINTSCREEN, SDL_SCANCODE_PRINTSCREEN, KeyCode::PrintScreen},
+    {SDLK_MINUS, SDL_SCANCODE_MINUS, KeyCode::Minus},
+    {SDLK_EQUALS, SDL_SCANCODE_EQUALS, KeyCode::Equals},
+    {SDLK_LEFTBRACKET, SDL_SCANCODE_LEFTBRACKET, KeyCode::LeftBracket},
+    {SDLK_RIGHTBRACKET, SDL_SCANCODE_RIGHTBRACKET, KeyCode::RightBracket},
+    {SDLK_BACKSLASH, SDL_SCANCODE_BACKSLASH, KeyCode::Backslash},
+    {SDLK_SEMICOLON, SDL_SCANCODE_SEMICOLON, KeyCode::Semicolon},
+    {SDLK_QUOTE, SDL_SCANCODE_APOSTROPHE, KeyCode::Apostrophe},
+    {SDLK_BACKQUOTE, SDL_SCANCODE_GRAVE, KeyCode::Grave},
+    {SDLK_COMMA, SDL_SCANCODE_COMMA, KeyCode::Comma},
+    {SDLK_PERIOD, SDL_SCANCODE_PERIOD, KeyCode::Period},
+    {SDLK_SLASH, SDL_SCANCODE_SLASH, KeyCode::Slash},
+    {SDLK_LESS, SDL_SCANCODE_NONUSBACKSLASH, KeyCode::NonUsBackslash},
+};
+
+KeyCode letter(int index, uint16_t modifiers) {
+    const bool upper = ((modifiers & KMOD_SHIFT) != 0) != ((modifiers & KMOD_CAPS) != 0);
+    return KeyCode((upper ? int(KeyCode::A) : int(KeyCode::LowerA)) + index);
+}
+
+}  // namespace
+
+KeyCode SdlInput::keyCodeFor(int32_t sdlKey, uint16_t modifiers, int scancode) {
+    if (sdlKey >= SDLK_a && sdlKey <= SDLK_z) return letter(sdlKey - SDLK_a, modifiers);
+    for (const KeyRow& row : kKeyRows)
+        if (row.sym == sdlKey) return row.code;
+    // A key that types something else in this layout (a letter of another
+    // alphabet, an accented digit) is the key at its place.
+    if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) return letter(scancode - SDL_SCANCODE_A, modifiers);
+    for (const KeyRow& row : kKeyRows)
+        if (row.scancode == scancode) return row.code;
+    // Any other key SDL can name is a key of its own.
+    if (scancode > SDL_SCANCODE_UNKNOWN && scancode < kOtherKeyCount && *SDL_GetScancodeName(SDL_Scancode(scancode)))
+        return KeyCode(int(KeyCode::OtherKey) + scancode);
+    return KeyCode::None;
 }
 
 void SdlInput::sendKey(engine::EventDispatcher* d, KeyCode k, bool pressed) {
@@ -194,7 +298,7 @@ bool SdlInput::handleEvent(const SDL_Event& e) {
     }
     case SDL_KEYDOWN: {
         if (e.key.repeat) return true;   // the game wants one press per press
-        KeyCode k = keyCodeFor(e.key.keysym.sym, e.key.keysym.mod);
+        KeyCode k = keyCodeFor(e.key.keysym.sym, e.key.keysym.mod, e.key.keysym.scancode);
         if (k == KeyCode::None || heldKeys_.count(e.key.keysym.scancode)) return false;
         heldKeys_[e.key.keysym.scancode] = k;
         sendKey(d, k, true);

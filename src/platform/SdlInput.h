@@ -49,8 +49,9 @@ public:
     // Ends every touch as cancelled and releases every held key (focus lost).
     void cancelAll();
 
-    // SDL key code plus modifier state -> engine key; None for keys the game has no use for.
-    static engine::KeyCode keyCodeFor(int32_t sdlKey, uint16_t modifiers);
+    // SDL key code, modifier state and scancode -> engine key: every key SDL
+    // can name has one; None for the rest.
+    static engine::KeyCode keyCodeFor(int32_t sdlKey, uint16_t modifiers, int scancode = 0);
 
     // Game controllers: the ones already plugged in are opened here, later
     // ones when SDL reports them. Needs SDL's game-controller system.

@@ -217,12 +217,19 @@ TEST_F(EventTest, KeyNamesBothWays) {
         {"left", KeyCode::Left},   {"right", KeyCode::Right}, {"up", KeyCode::Up},         {"down", KeyCode::Down},
         {"space", KeyCode::Space}, {"shift", KeyCode::Shift}, {"escape", KeyCode::Escape}, {"a", KeyCode::LowerA},
         {"z", KeyCode::LowerZ},    {"A", KeyCode::A},         {"Z", KeyCode::Z},           {"q", KeyCode::LowerQ},
+        {"0", KeyCode::Digit0},    {"9", KeyCode::Digit9},    {"f1", KeyCode::F1},         {"f24", KeyCode::F24},
+        {"kp0", KeyCode::Keypad0}, {"kp9", KeyCode::Keypad9}, {"kp+", KeyCode::KeypadPlus}, {"ctrl", KeyCode::Ctrl},
+        {"alt", KeyCode::Alt},     {"delete", KeyCode::Delete}, {"home", KeyCode::Home},   {"end", KeyCode::End},
+        {"pad-a", KeyCode::PadA},  {"pad-back", KeyCode::PadBack},
+        {"key1", KeyCode(int(KeyCode::OtherKey) + 1)}, {"key511", KeyCode(int(KeyCode::OtherKey) + 511)},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(keyCodeFromName(c.name), c.code) << c.name;
         EXPECT_EQ(keyCodeName(c.code), c.name);
     }
-    for (const char* bad : {"", "Left", "1", "aa", "ESC", "?"}) EXPECT_EQ(keyCodeFromName(bad), KeyCode::None) << bad;
+    for (const char* bad : {"", "Left", "10", "01", "aa", "ESC", "?", "f0", "f25", "F1", "f01", "kp10", "key0",
+                            "key512", "key-1", "pad-y"})
+        EXPECT_EQ(keyCodeFromName(bad), KeyCode::None) << bad;
     EXPECT_EQ(keyCodeName(KeyCode::None), "");
 }
 

@@ -86,6 +86,7 @@ TEST(SdlInputKeys, MapsKeysAndLetterCase) {
         SDL_Keycode key;
         Uint16 mod;
         KeyCode expected;
+        SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN;
     };
     const Row rows[] = {
         {SDLK_a, KMOD_NONE, KeyCode::LowerA},   {SDLK_a, KMOD_LSHIFT, KeyCode::A},
@@ -97,11 +98,27 @@ TEST(SdlInputKeys, MapsKeysAndLetterCase) {
         {SDLK_LSHIFT, KMOD_LSHIFT, KeyCode::Shift}, {SDLK_RSHIFT, KMOD_NONE, KeyCode::Shift},
         {SDLK_ESCAPE, KMOD_NONE, KeyCode::Escape}, {SDLK_AC_BACK, KMOD_NONE, KeyCode::Escape},
         {SDLK_RETURN, KMOD_NONE, KeyCode::Enter}, {SDLK_KP_ENTER, KMOD_NONE, KeyCode::Enter},
-        {SDLK_BACKSPACE, KMOD_NONE, KeyCode::Backspace}, {SDLK_1, KMOD_NONE, KeyCode::None},
-        {SDLK_F1, KMOD_NONE, KeyCode::None},
+        {SDLK_BACKSPACE, KMOD_NONE, KeyCode::Backspace},
+        // Every key a keyboard has: digits, function keys, the keypad, modifiers, editing keys.
+        {SDLK_1, KMOD_LSHIFT, KeyCode::Digit1}, {SDLK_0, KMOD_NONE, KeyCode::Digit0},
+        {SDLK_F1, KMOD_NONE, KeyCode::F1},      {SDLK_F5, KMOD_NONE, KeyCode::F5},
+        {SDLK_F12, KMOD_NONE, KeyCode::F12},    {SDLK_KP_1, KMOD_NUM, KeyCode::Keypad1},
+        {SDLK_KP_MINUS, KMOD_NONE, KeyCode::KeypadMinus}, {SDLK_LCTRL, KMOD_LCTRL, KeyCode::Ctrl},
+        {SDLK_RCTRL, KMOD_NONE, KeyCode::Ctrl}, {SDLK_LALT, KMOD_NONE, KeyCode::Alt},
+        {SDLK_RALT, KMOD_NONE, KeyCode::Alt},   {SDLK_DELETE, KMOD_NONE, KeyCode::Delete},
+        {SDLK_HOME, KMOD_NONE, KeyCode::Home},  {SDLK_END, KMOD_NONE, KeyCode::End},
+        {SDLK_INSERT, KMOD_NONE, KeyCode::Insert}, {SDLK_SLASH, KMOD_NONE, KeyCode::Slash},
+        // A layout whose key types something else: the key at its place.
+        {0xE9, KMOD_NONE, KeyCode::Digit2, SDL_SCANCODE_2},          // "é" on a French keyboard
+        {0x439, KMOD_NONE, KeyCode::LowerQ, SDL_SCANCODE_Q},         // a Cyrillic letter
+        {0x439, KMOD_LSHIFT, KeyCode::Q, SDL_SCANCODE_Q},
+        {0xFC, KMOD_NONE, KeyCode::LeftBracket, SDL_SCANCODE_LEFTBRACKET},   // "ü" on a German keyboard
+        // Any other key SDL can name is a key of its own; one it cannot name is none.
+        {SDLK_VOLUMEUP, KMOD_NONE, KeyCode(int(KeyCode::OtherKey) + SDL_SCANCODE_VOLUMEUP), SDL_SCANCODE_VOLUMEUP},
+        {0x10FFFF, KMOD_NONE, KeyCode::None, SDL_SCANCODE_UNKNOWN},
     };
     for (const Row& r : rows)
-        EXPECT_EQ(platform::SdlInput::keyCodeFor(r.key, r.mod), r.expected)
+        EXPECT_EQ(platform::SdlInput::keyCodeFor(r.key, r.mod, r.scancode), r.expected)
             << SDL_GetKeyName(r.key) << " mod " << r.mod;
 }
 

@@ -93,7 +93,7 @@ TEST(InputScript, EveryBadLineIsNamedWithItsNumber) {
         {"5 key down left right", "FRAME key down|up NAME"},
         {"5 key press left", "'press' is not down or up"},
         {"5 key down ab", "'ab' is not a key name"},
-        {"5 key down 1", "'1' is not a key name"},
+        {"5 key down f25", "'f25' is not a key name"},
         {"5 key down LEFT", "'LEFT' is not a key name"},
         {"5 touch began 0 1", "FRAME touch began|moved|ended|cancelled ID X Y"},
         {"5 touch began 0 1 2 3", "FRAME touch began|moved|ended|cancelled ID X Y"},
