@@ -72,7 +72,7 @@ bool SettingsLayer::init() {
     Node* root = buildPanel();
     if (!root) return false;
 
-    std::vector<Node*> buttons = {musicDown, musicUp, effectDown, effectUp, fullscreenBtn};
+    std::vector<Node*> buttons = {musicDown, musicUp, effectDown, effectUp, fullscreenBtn, focusPauseBtn};
     buttons.insert(buttons.end(), keyBtns.begin(), keyBtns.end());
     buttons.push_back(resetBtn);
     buttons.push_back(doneBtn);
@@ -121,28 +121,33 @@ Node* SettingsLayer::buildPanel() {
     }
     if (Label* title = addLabel(root.get(), "Settings", Vec2f(-95, 238), 46)) title->setTextColor({255, 211, 68, 255});
 
-    addLabel(root.get(), "Music", Vec2f(-360, 170), 32);
-    musicDown = addButton(root.get(), "-", Vec2f(40, 170), 0.42f);
-    musicValue = addLabel(root.get(), "", Vec2f(115, 170), 32);
-    musicUp = addButton(root.get(), "+", Vec2f(250, 170), 0.42f);
-    addLabel(root.get(), "Effects", Vec2f(-360, 105), 32);
-    effectDown = addButton(root.get(), "-", Vec2f(40, 105), 0.42f);
-    effectValue = addLabel(root.get(), "", Vec2f(115, 105), 32);
-    effectUp = addButton(root.get(), "+", Vec2f(250, 105), 0.42f);
+    addLabel(root.get(), "Music", Vec2f(-360, 172), 32);
+    musicDown = addButton(root.get(), "-", Vec2f(40, 172), 0.42f);
+    musicValue = addLabel(root.get(), "", Vec2f(115, 172), 32);
+    musicUp = addButton(root.get(), "+", Vec2f(250, 172), 0.42f);
+    addLabel(root.get(), "Effects", Vec2f(-360, 118), 32);
+    effectDown = addButton(root.get(), "-", Vec2f(40, 118), 0.42f);
+    effectValue = addLabel(root.get(), "", Vec2f(115, 118), 32);
+    effectUp = addButton(root.get(), "+", Vec2f(250, 118), 0.42f);
     for (ui::Button* b : {musicDown, musicUp, effectDown, effectUp})
         if (b) b->setTitleFontSize(70);   // the button is drawn small; the sign stays readable
-    addLabel(root.get(), "Full screen", Vec2f(-360, 40), 32);
-    fullscreenBtn = addButton(root.get(), "", Vec2f(145, 40), 0.7f);
+    addLabel(root.get(), "Full screen", Vec2f(-360, 62), 32);
+    fullscreenBtn = addButton(root.get(), "", Vec2f(250, 62), 0.6f);
+    addLabel(root.get(), "Pause when the window loses focus", Vec2f(-360, 4), 26);
+    focusPauseBtn = addButton(root.get(), "", Vec2f(250, 4), 0.6f);
+    for (ui::Button* b : {fullscreenBtn, focusPauseBtn})
+        if (b) b->setTitleFontSize(30);
 
-    addLabel(root.get(), "Keys (press one, then the new key)", Vec2f(-360, -20), 24);
+    addLabel(root.get(), "Keys: press one, then the new key (kept for the game: Escape, F11)", Vec2f(-360, -40), 20);
     for (int a = 0; a < Preferences::kActionCount; ++a) {
-        const Vec2f at = a < 3 ? Vec2f(-240.0f + 240.0f * float(a), -75) : Vec2f(-120.0f + 240.0f * float(a - 3), -150);
+        const Vec2f at = a < 3 ? Vec2f(-240.0f + 240.0f * float(a), -92) : Vec2f(-120.0f + 240.0f * float(a - 3), -162);
         keyBtns[size_t(a)] = addButton(root.get(), "", at, 0.72f);
         if (keyBtns[size_t(a)]) keyBtns[size_t(a)]->setTitleFontSize(23);
     }
     resetBtn = addButton(root.get(), "Reset progress", Vec2f(-150, -235), 0.8f);
     doneBtn = addButton(root.get(), "Done", Vec2f(170, -235), 0.8f);
-    if (!musicDown || !musicUp || !effectDown || !effectUp || !fullscreenBtn || !resetBtn || !doneBtn) return nullptr;
+    if (!musicDown || !musicUp || !effectDown || !effectUp || !fullscreenBtn || !focusPauseBtn || !resetBtn || !doneBtn)
+        return nullptr;
     for (ui::Button* b : keyBtns)
         if (!b) return nullptr;
     if (RefPtr<ui::Button> close = ui::Button::create(kClose, kClosePressed, "", ui::TextureResType::Local)) {
@@ -161,6 +166,10 @@ Node* SettingsLayer::buildPanel() {
     data->addBtnEvent(effectDown, [this, &p] { changeVolume(p.effectVolume, -kVolumeStep); });
     data->addBtnEvent(effectUp, [this, &p] { changeVolume(p.effectVolume, kVolumeStep); });
     data->addBtnEvent(fullscreenBtn, [this] { toggleFullscreen(); });
+    data->addBtnEvent(focusPauseBtn, [this] {
+        Preferences::get().pauseOnFocusLoss = !Preferences::get().pauseOnFocusLoss;
+        changed();
+    });
     for (int a = 0; a < Preferences::kActionCount; ++a)
         data->addBtnEvent(keyBtns[size_t(a)], [this, a] { rebind(ControlAction(a)); });
     data->addBtnEvent(resetBtn, [this] { askToReset(); });
@@ -191,13 +200,14 @@ void SettingsLayer::keepFullscreenChoice() {
     });
 }
 
-// The next key pressed becomes the action's key; Escape keeps the old one.
+// The next key pressed becomes the action's key; one the game keeps
+// (Escape) or a pad's button keeps the old one.
 void SettingsLayer::rebind(ControlAction action) {
     listening_ = int(action);
     refresh();
     focus->captureNextKey([this, action](KeyCode key) {
         listening_ = -1;
-        if (key != KeyCode::Escape || action == ControlAction::Pause) Preferences::get().bind(action, key);
+        Preferences::get().bind(action, key);
         changed();
     });
 }
@@ -234,6 +244,7 @@ void SettingsLayer::refresh() {
         fullscreenBtn->setEnabled(WindowControl::hasWindow());
         fullscreenBtn->setTitleText(!WindowControl::hasWindow() ? "no window" : WindowControl::isFullscreen() ? "On" : "Off");
     }
+    if (focusPauseBtn) focusPauseBtn->setTitleText(p.pauseOnFocusLoss ? "On" : "Off");
     for (int a = 0; a < Preferences::kActionCount; ++a) {
         if (!keyBtns[size_t(a)]) continue;
         const std::string keys = listening_ == a ? "press a key..." : p.keysText(ControlAction(a));

@@ -1,6 +1,6 @@
 // The settings over the title or the pause menu: music and effect volume
 // (0-100, beside the on/off switches, which stay as they are), full screen,
-// the keys of each control, and a reset of the progress after a yes. Every
+// pause when the window loses focus, the keys of each control, and a reset of the progress after a yes. Every
 // change is applied at once and kept in settings.json (Preferences).
 #pragma once
 
@@ -43,6 +43,7 @@ public:
     engine::ui::Button* effectDown = nullptr;
     engine::ui::Button* effectUp = nullptr;
     engine::ui::Button* fullscreenBtn = nullptr;
+    engine::ui::Button* focusPauseBtn = nullptr;
     std::array<engine::ui::Button*, Preferences::kActionCount> keyBtns{};
     engine::ui::Button* resetBtn = nullptr;
     engine::ui::Button* doneBtn = nullptr;

@@ -46,34 +46,65 @@ Preferences::Preferences() {
     keys[int(Action::Right)] = {KeyCode::Right, KeyCode::D, KeyCode::LowerD};
     keys[int(Action::Jump)] = {KeyCode::Space, KeyCode::Up, KeyCode::J, KeyCode::LowerJ};
     keys[int(Action::Fire)] = {KeyCode::Shift, KeyCode::K, KeyCode::LowerK};
-    keys[int(Action::Pause)] = {KeyCode::Escape, KeyCode::Pause};
+    keys[int(Action::Pause)] = {KeyCode::Pause};
 }
 
 bool Preferences::actionFor(KeyCode key, Action& out) const {
+    // A kept key in a hand-edited file binds nothing.
+    if (isKeptKey(key)) {
+        out = Action::Pause;
+        return key == KeyCode::Escape;
+    }
     for (int a = 0; a < kActionCount; ++a) {
         if (std::find(keys[size_t(a)].begin(), keys[size_t(a)].end(), key) != keys[size_t(a)].end()) {
             out = Action(a);
             return true;
         }
     }
-    return false;
+    switch (key) {
+    case KeyCode::PadLeft: out = Action::Left; return true;
+    case KeyCode::PadRight: out = Action::Right; return true;
+    case KeyCode::PadUp:
+    case KeyCode::PadA: out = Action::Jump; return true;
+    case KeyCode::PadB:
+    case KeyCode::PadX: out = Action::Fire; return true;
+    case KeyCode::PadStart:
+    case KeyCode::PadBack: out = Action::Pause; return true;
+    default: return false;
+    }
 }
 
-void Preferences::bind(Action action, KeyCode key) {
-    if (key == KeyCode::None) return;
+bool Preferences::isKeptKey(KeyCode key) { return key == KeyCode::Escape || key == KeyCode::F11; }
+
+bool Preferences::canBind(KeyCode key) {
+    const int v = int(key);
+    const bool pad = v >= int(KeyCode::PadLeft) && v <= int(KeyCode::PadBack);
+    return key != KeyCode::None && !pad && !isKeptKey(key) && !engine::keyCodeName(key).empty();
+}
+
+bool Preferences::addKey(Action action, KeyCode key) {
+    if (!canBind(key)) return false;
     std::vector<KeyCode> bound = {key};
     if (otherCase(key) != key) bound.push_back(otherCase(key));
     for (auto& list : keys)
         for (KeyCode k : bound) list.erase(std::remove(list.begin(), list.end(), k), list.end());
-    keys[int(action)] = bound;
+    auto& list = keys[int(action)];
+    list.insert(list.end(), bound.begin(), bound.end());
+    return true;
+}
+
+bool Preferences::bind(Action action, KeyCode key) {
+    if (!canBind(key)) return false;
+    keys[int(action)].clear();
+    return addKey(action, key);
 }
 
 std::string Preferences::keysText(Action action) const {
-    std::string text;
+    std::string text = action == Action::Pause ? engine::keyCodeName(KeyCode::Escape) : "";
     for (KeyCode k : keys[int(action)]) {
-        // A letter shows once, in lower case.
+        // A letter shows once, in lower case; a kept key is not the player's.
         const int v = int(k);
-        if (v >= int(KeyCode::A) && v <= int(KeyCode::Z)) continue;
+        if ((v >= int(KeyCode::A) && v <= int(KeyCode::Z)) || isKeptKey(k)) continue;
         if (!text.empty()) text += " / ";
         text += engine::keyCodeName(k);
     }
@@ -92,6 +123,8 @@ Preferences Preferences::fromJson(const std::string& settingsText) {
     volume("musicVolume", p.musicVolume);
     volume("effectVolume", p.effectVolume);
     if (o.HasMember("fullscreen") && o["fullscreen"].IsBool()) p.fullscreen = o["fullscreen"].GetBool();
+    if (o.HasMember("pauseOnFocusLoss") && o["pauseOnFocusLoss"].IsBool())
+        p.pauseOnFocusLoss = o["pauseOnFocusLoss"].GetBool();
     if (o.HasMember("keys") && o["keys"].IsObject()) {
         const auto& k = o["keys"];
         for (int a = 0; a < kActionCount; ++a) {
@@ -133,6 +166,7 @@ bool Preferences::save() const {
     o.AddMember("musicVolume", musicVolume, alloc);
     o.AddMember("effectVolume", effectVolume, alloc);
     o.AddMember("fullscreen", fullscreen, alloc);
+    o.AddMember("pauseOnFocusLoss", pauseOnFocusLoss, alloc);
     rapidjson::Value k(rapidjson::kObjectType);
     for (int a = 0; a < kActionCount; ++a) {
         rapidjson::Value list(rapidjson::kArrayType);

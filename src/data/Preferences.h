@@ -1,5 +1,5 @@
 // The player's own choices on this machine: music and effect volume, full
-// screen, and the keys of each control. Kept under "preferences" in
+// screen, pause on focus loss, and the keys of each control. Kept under "preferences" in
 // "settings.json" in the writable folder, beside the machine's settings,
 // which saving leaves as they are.
 #pragma once
@@ -19,16 +19,30 @@ struct Preferences {
     int musicVolume = 100;    // 0..100
     int effectVolume = 100;   // 0..100
     bool fullscreen = false;
+    bool pauseOnFocusLoss = true;   // a window that loses the focus opens the pause menu
     std::array<std::vector<engine::KeyCode>, kActionCount> keys;
 
-    Preferences();   // the defaults: the keys of the HUD's table, Up for jump, Escape and Pause for pause
+    Preferences();   // the defaults: the keys of the HUD's table, Up for jump, Pause for pause
 
-    // The action a key stands for; false when it is bound to none.
+    // The action a key stands for: the player's bindings, then what no
+    // binding changes: Escape pauses, and a pad's buttons are their controls
+    // (d-pad and stick move, up and A jump, B and X fire, Start and Back pause).
+    // False when the key stands for none.
     bool actionFor(engine::KeyCode key, Action& out) const;
-    // Binds key alone to the action (a letter in both cases), taking it from
-    // any other action that had it.
-    void bind(Action action, engine::KeyCode key);
-    // "space", "a / A", ... for the settings screen.
+    // Keys the game keeps for itself, which no binding takes: Escape (back,
+    // and pause in play) and F11 (full screen).
+    static bool isKeptKey(engine::KeyCode key);
+    // A keyboard key the game does not keep.
+    static bool canBind(engine::KeyCode key);
+    // The one rule of binding, for the settings screen and settings.json
+    // alike: key (a letter in both cases) joins the action's keys and leaves
+    // any other action's. False, changing nothing, for a key that cannot be bound.
+    bool addKey(Action action, engine::KeyCode key);
+    // The settings screen: key alone becomes the action's key (addKey on an
+    // emptied list); false, changing nothing, for a key that cannot be bound.
+    bool bind(Action action, engine::KeyCode key);
+    // "space / up / j", ... for the settings screen; a letter shows once, and
+    // pause begins with escape, which always pauses.
     std::string keysText(Action action) const;
 
     // The preferences of this run, read on first use from the writable folder.

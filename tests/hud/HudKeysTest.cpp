@@ -12,7 +12,7 @@ struct KeyCase {
     Control control;
 };
 
-const KeyCase kKeys[] = {
+const std::initializer_list<KeyCase> kKeys = {
     {KeyCode::Left, Control::Left},   {KeyCode::A, Control::Left},      {KeyCode::LowerA, Control::Left},
     {KeyCode::Right, Control::Right}, {KeyCode::D, Control::Right},     {KeyCode::LowerD, Control::Right},
     {KeyCode::Space, Control::Jump},  {KeyCode::J, Control::Jump},      {KeyCode::LowerJ, Control::Jump},
@@ -20,31 +20,56 @@ const KeyCase kKeys[] = {
     {KeyCode::Shift, Control::Fire},  {KeyCode::K, Control::Fire},      {KeyCode::LowerK, Control::Fire},
 };
 
-TEST_F(HudTest, ControlKeysPressOnDownAndReleaseOnUp) {
+class HudControlsTest : public HudTest {
+protected:
+    // Presses and releases each key, checking that it works its control.
+    void expectControls(std::initializer_list<KeyCase> keys) {
+        for (const KeyCase& c : keys) {
+            const std::string name = keyCodeName(c.key);
+            data->setBulletNum(20);
+            hero->coasting = false;
+            nextTutorials = 0;
+            takeSounds();
+
+            dispatcher()->handleKeyPressed(c.key);
+            EXPECT_EQ(data->leftHeld, c.control == Control::Left) << name;
+            EXPECT_EQ(data->rightHeld, c.control == Control::Right) << name;
+            EXPECT_EQ(data->jumpHeld, c.control == Control::Jump) << name;
+            EXPECT_EQ(data->bulletNum, c.control == Control::Fire ? 19 : 20) << name;
+            const char* picture[] = {"left", "right", "jump", "fire"};
+            EXPECT_TRUE(showsPressed(picture[int(c.control)])) << name;
+            EXPECT_EQ(nextTutorials, 1) << name;
+
+            dispatcher()->handleKeyReleased(c.key);
+            EXPECT_FALSE(data->leftHeld || data->rightHeld || data->jumpHeld) << name;
+            EXPECT_FALSE(showsPressed(picture[int(c.control)])) << name;
+            EXPECT_EQ(hero->coasting, c.control == Control::Fire) << name;
+            EXPECT_EQ(nextTutorials, 1) << name << ": releases do not advance the tutorial";
+        }
+    }
+};
+
+TEST_F(HudControlsTest, ControlKeysPressOnDownAndReleaseOnUp) {
     buildHud();
     hero->onGroundFlag = true;
-    for (const KeyCase& c : kKeys) {
-        const std::string name = keyCodeName(c.key);
-        data->setBulletNum(20);
-        hero->coasting = false;
-        nextTutorials = 0;
-        takeSounds();
+    expectControls(kKeys);
+}
 
-        dispatcher()->handleKeyPressed(c.key);
-        EXPECT_EQ(data->leftHeld, c.control == Control::Left) << name;
-        EXPECT_EQ(data->rightHeld, c.control == Control::Right) << name;
-        EXPECT_EQ(data->jumpHeld, c.control == Control::Jump) << name;
-        EXPECT_EQ(data->bulletNum, c.control == Control::Fire ? 19 : 20) << name;
-        const char* picture[] = {"left", "right", "jump", "fire"};
-        EXPECT_TRUE(showsPressed(picture[int(c.control)])) << name;
-        EXPECT_EQ(nextTutorials, 1) << name;
-
-        dispatcher()->handleKeyReleased(c.key);
-        EXPECT_FALSE(data->leftHeld || data->rightHeld || data->jumpHeld) << name;
-        EXPECT_FALSE(showsPressed(picture[int(c.control)])) << name;
-        EXPECT_EQ(hero->coasting, c.control == Control::Fire) << name;
-        EXPECT_EQ(nextTutorials, 1) << name << ": releases do not advance the tutorial";
-    }
+// A pad plays by its buttons, not by keys they stand for: with every control
+// bound to other keys, the pad still moves, jumps and fires.
+TEST_F(HudControlsTest, PadButtonsAreControlsWhateverTheKeyBindings) {
+    Preferences p;
+    p.bind(Preferences::Action::Left, KeyCode::LowerF);
+    p.bind(Preferences::Action::Right, KeyCode::LowerG);
+    p.bind(Preferences::Action::Jump, KeyCode::LowerL);
+    p.bind(Preferences::Action::Fire, KeyCode::Up);
+    Preferences::set(p);
+    buildHud();
+    hero->onGroundFlag = true;
+    expectControls({{KeyCode::PadLeft, Control::Left}, {KeyCode::PadRight, Control::Right},
+                    {KeyCode::PadA, Control::Jump}, {KeyCode::PadUp, Control::Jump},
+                    {KeyCode::PadB, Control::Fire}, {KeyCode::PadX, Control::Fire},
+                    {KeyCode::L, Control::Jump}, {KeyCode::Up, Control::Fire}});
 }
 
 TEST_F(HudTest, ADirectionKeyTakesOverFromTheOther) {
@@ -77,10 +102,19 @@ TEST_F(HudTest, OtherKeysAreIgnored) {
     EXPECT_TRUE(takeSounds().empty());
 }
 
-// Escape (and a gamepad's Start) is the pause picture: play stops under the
-// pause overlay; it is not a control, so the tutorial does not hear it.
+// Escape, the pause key and a pad's Start and Back are the pause picture:
+// play stops under the pause overlay; it is not a control, so the tutorial
+// does not hear it. Escape and the pad pause whatever key pause is bound to.
 TEST_F(HudTest, BackAndPauseKeysOpenThePause) {
-    for (KeyCode key : {KeyCode::Escape, KeyCode::Pause}) {
+    Preferences rebound;
+    rebound.bind(Preferences::Action::Pause, KeyCode::LowerP);
+    const std::pair<Preferences, KeyCode> cases[] = {
+        {Preferences(), KeyCode::Escape}, {Preferences(), KeyCode::Pause},   {Preferences(), KeyCode::PadStart},
+        {Preferences(), KeyCode::PadBack}, {rebound, KeyCode::LowerP},        {rebound, KeyCode::P},
+        {rebound, KeyCode::Escape},        {rebound, KeyCode::PadStart},      {rebound, KeyCode::PadBack},
+    };
+    for (const auto& [prefs, key] : cases) {
+        Preferences::set(prefs);
         buildHud();
         RefPtr<Node> made;
         HudLayer::setPauseLayerFactory([&made] { return made = Node::create(); });

@@ -7,6 +7,7 @@
 #include "app/SettingsLayer.h"
 #include "data/Settings.h"
 #include "engine/WindowControl.h"
+#include "engine/media/Label.h"
 #include "engine/ui/FocusRing.h"
 #include "play/TipLayer.h"
 
@@ -84,6 +85,42 @@ TEST_F(SettingsLayerTest, AKeyIsReboundWithTheKeyboardAndEscapeKeepsTheOldOne) {
     EXPECT_NE(s->getParent(), nullptr);
 }
 
+// The keys players reach for: each is taken as the new key, the button shows
+// it, and settings.json keeps it by its name.
+TEST_F(SettingsLayerTest, EveryKeyCanBeCapturedButTheOnesTheGameKeeps) {
+    SettingsLayer* s = openOverTitle();
+    ASSERT_NE(s, nullptr);
+    using Action = Preferences::Action;
+    ui::Button* jump = s->keyBtns[size_t(Action::Jump)];
+    for (KeyCode key : {KeyCode::Ctrl, KeyCode::Alt, KeyCode::F5, KeyCode::F12, KeyCode::Digit1, KeyCode::Keypad1,
+                        KeyCode::Delete, KeyCode::Home, KeyCode::End}) {
+        const std::string name = keyCodeName(key);
+        s->focus->setFocus(jump);
+        pressKey(KeyCode::Enter);
+        EXPECT_EQ(jump->getTitleText(), "Jump: press a key...") << name;
+        pressKey(key);
+        EXPECT_EQ(jump->getTitleText(), "Jump: " + name);
+        EXPECT_NE(settingsText().find("\"" + name + "\""), std::string::npos) << name << " in " << settingsText();
+        Preferences::reset();
+        Action a;
+        ASSERT_TRUE(Preferences::get().actionFor(key, a)) << name << " read back";
+        EXPECT_EQ(a, Action::Jump) << name;
+    }
+    // Escape and a pad's button keep the old key; the screen says which keys are kept.
+    for (KeyCode key : {KeyCode::Escape, KeyCode::PadA}) {
+        s->focus->setFocus(jump);
+        pressKey(KeyCode::Enter);
+        pressKey(key);
+        EXPECT_EQ(jump->getTitleText(), "Jump: end") << keyCodeName(key);
+    }
+    bool saysKept = false;
+    for (const auto& child : s->getChildren())
+        for (const auto& item : child->getChildren())
+            if (auto* label = dynamic_cast<Label*>(item.get()))
+                saysKept = saysKept || label->getString().find("kept for the game: Escape, F11") != std::string::npos;
+    EXPECT_TRUE(saysKept);
+}
+
 TEST_F(SettingsLayerTest, ResetAsksAndThenStartsTheProgressOver) {
     data->setReachLevelNum(13);
     data->setGemPicked(4, 2);
@@ -108,6 +145,21 @@ TEST_F(SettingsLayerTest, ResetAsksAndThenStartsTheProgressOver) {
     EXPECT_EQ(data->reachLevelNum, 1);
     EXPECT_FALSE(store()->getBoolForKey("play_sound", true)) << "the switches are the player's, not progress";
     EXPECT_TRUE(contains(takeNotes(), "scene:BeginScene"));
+}
+
+// Pausing when the window loses focus is on until the player turns it off;
+// the choice is kept for the next start.
+TEST_F(SettingsLayerTest, PauseOnFocusLossIsOnAndCanBeTurnedOff) {
+    RefPtr<SettingsLayer> s(openOverTitle());
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(Preferences::get().pauseOnFocusLoss);
+    EXPECT_EQ(s->focusPauseBtn->getTitleText(), "On");
+    ASSERT_TRUE(s->focusPauseBtn->pressFromKeys());
+    EXPECT_EQ(s->focusPauseBtn->getTitleText(), "Off");
+    EXPECT_NE(settingsText().find("\"pauseOnFocusLoss\": false"), std::string::npos) << settingsText();
+    Preferences::reset();
+    EXPECT_FALSE(Preferences::get().pauseOnFocusLoss);
+    EXPECT_TRUE(Preferences::fromJson("{}").pauseOnFocusLoss);
 }
 
 // Full screen is offered only with a window; the choice is kept however it
