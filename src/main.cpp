@@ -238,6 +238,7 @@ int main(int argc, char** argv) {
     // only says which it would open.
     if (!o.headless) UrlOpener::setHandler([](const std::string& url) { platform::DesktopUrlOpener::open(url); });
 
+    if (!o.headless && !platform::Application::findDisplay()) return 1;
     if (o.headless) setenv("SDL_AUDIODRIVER", "dummy", 1);
     installAudio(o.headless);
     // The player's volumes, unless the command line silences this run.
@@ -255,6 +256,7 @@ int main(int argc, char** argv) {
     config.fullscreen = o.fullscreen || (!o.headless && Preferences::get().fullscreen);
     if (!resDir.empty() && fs::exists(fs::path(resDir) / "icon.png")) config.iconFile = (fs::path(resDir) / "icon.png").string();
     config.screenshots = o.screenshots;
+    config.pauseOnFocusLoss = [] { return Preferences::get().pauseOnFocusLoss; };
     platform::Application app(config);
 
     // Input of the window is recorded for the step it comes before.

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/Director.h"
@@ -24,6 +25,16 @@ using engine::Director;
 namespace {
 
 std::atomic<bool> stopRequested{false};
+
+bool isSet(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
+void sayNoDisplay(const char* why) {
+    std::fprintf(stderr, "brolt: no display to open the window on (%s); run with --headless to play without one\n",
+                 why);
+}
 
 extern "C" void onStopSignal(int) { stopRequested.store(true); }
 
@@ -54,6 +65,12 @@ void Application::installStopSignals() {
 }
 
 void Application::requestStop() { stopRequested.store(true); }
+
+bool Application::findDisplay() {
+    if (isSet("DISPLAY") || isSet("WAYLAND_DISPLAY") || isSet("SDL_VIDEODRIVER")) return true;
+    sayNoDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
+    return false;
+}
 
 Application::Application(ApplicationConfig config) : config_(std::move(config)) {}
 
@@ -103,11 +120,19 @@ bool Application::start(engine::ApplicationDelegate& delegate) {
 }
 
 bool Application::openWindow() {
+    if (!findDisplay()) return false;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "brolt: cannot start the video system: %s\n", SDL_GetError());
         return false;
     }
     sdlVideo_ = true;
+    // Without a display SDL falls back to drivers that draw nowhere, and the
+    // game would run unseen for ever.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && !isSet("SDL_VIDEODRIVER") && (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy"))) {
+        sayNoDisplay("SDL reaches no X or Wayland display");
+        return false;
+    }
     engine::ContextAttributes a = delegate_->contextAttributes();
     // Only a GL-backed renderer reads these; the others ignore them.
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, a.red);
@@ -247,12 +272,18 @@ void Application::handleEvent(const SDL_Event& e) {
         return;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
-        case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN: minimized_ = true; break;
+        // Shown and hidden say nothing of a minimise: a window that opens is
+        // reported shown, hidden, shown.
+        case SDL_WINDOWEVENT_MINIMIZED: minimized_ = true; break;
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED:
-        case SDL_WINDOWEVENT_SHOWN: minimized_ = false; break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
+        case SDL_WINDOWEVENT_MAXIMIZED: minimized_ = false; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (!config_.pauseOnFocusLoss || config_.pauseOnFocusLoss()) {
+                focused_ = false;
+            } else if (input_) {
+                input_->cancelAll();   // the game plays on, but no key stays held
+            }
+            break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             if (device_) updateGeometry();

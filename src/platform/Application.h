@@ -41,6 +41,9 @@ struct ApplicationConfig {
     bool drawEveryFrame = false;
     bool fullscreen = false;          // window: start in full screen (the desktop's size)
     std::string iconFile;             // window: a PNG for its icon; empty: none
+    // Asked at each focus loss: whether it sends the game to the background
+    // (minimising and the system's suspend always do). Empty: it does.
+    std::function<bool()> pauseOnFocusLoss;
 };
 
 class Application {
@@ -69,6 +72,12 @@ public:
     void setFrameHooks(FrameHook beforeStep, FrameHook afterStep);
     // Hears every key and touch of the window before the game gets it.
     void setInputObserver(std::function<void(const InputRecord&)> observer);
+
+    // Whether a window has a display to open on: DISPLAY or WAYLAND_DISPLAY
+    // is set, or SDL_VIDEODRIVER chooses the video driver. When not, says so
+    // in one line. (A display that cannot be reached is found when the window
+    // opens: SDL's invisible stand-ins are no display.)
+    static bool findDisplay();
 
     // Ctrl+C and SIGTERM end the run as closing the window does: the frame
     // in progress finishes, then the normal shutdown.

@@ -171,6 +171,7 @@ TEST_F(ApplicationTest, WindowEventsMoveBetweenBackgroundAndForeground) {
         const char* name;
         std::vector<Uint8> events;
         std::vector<std::string> expected;
+        bool pauseOnFocusLoss = true;
     };
     const Row rows[] = {
         {"minimise and restore", {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED}, {"background", "foreground"}},
@@ -186,10 +187,18 @@ TEST_F(ApplicationTest, WindowEventsMoveBetweenBackgroundAndForeground) {
          {SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED,
           SDL_WINDOWEVENT_FOCUS_GAINED},
          {"background", "foreground"}},
+        {"a window that opens is shown, hidden, shown: no minimise",
+         {SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_EXPOSED}, {}},
+        {"focus loss with pausing on focus loss turned off",
+         {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED}, {}, false},
+        {"minimising still pauses with it off",
+         {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
+         {"background", "foreground"}, false},
     };
     for (const Row& row : rows) {
         engine::Director::getInstance()->resetForTests();
         platform::ApplicationConfig cfg;
+        cfg.pauseOnFocusLoss = [&row] { return row.pauseOnFocusLoss; };
         cfg.headless = true;
         cfg.width = 16;
         cfg.height = 16;
