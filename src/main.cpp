@@ -153,6 +153,20 @@ void waitForTheUpdate() {
     if (update->isBusy()) std::fprintf(stderr, "brolt: the content update did not finish; it starts again next time\n");
 }
 
+// Headless with --update-assets and no --frames the program is an updater:
+// the game runs at its own pace until the update ends, and the update's
+// outcome is the exit code.
+int runTheUpdateAlone(platform::Application& app) {
+    constexpr auto kFrame = std::chrono::microseconds(16667);
+    AssetsStub* update = AssetsStub::getInstance();
+    while (update->isBusy() && app.runFrame()) std::this_thread::sleep_for(kFrame);
+    if (update->isBusy()) {
+        std::fprintf(stderr, "brolt: stopped before the content update finished; it starts again next time\n");
+        return 1;
+    }
+    return update->succeeded() && !app.hadErrors() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -289,10 +303,14 @@ int main(int argc, char** argv) {
     int code = 1;
     if (app.start(game)) {
         if (o.updateAssets) AssetsStub::getInstance()->updateHostAndAssets();
-        while (app.runFrame()) {
+        if (o.updateAssets && o.headless && o.frames == 0) {
+            code = runTheUpdateAlone(app);
+        } else {
+            while (app.runFrame()) {
+            }
+            if (o.updateAssets && o.headless) waitForTheUpdate();
+            code = app.hadErrors() ? 1 : 0;
         }
-        if (o.updateAssets && o.headless) waitForTheUpdate();
-        code = app.hadErrors() ? 1 : 0;
     }
     // Sound goes quiet before the platform closes down.
     engine::AudioEngine::end();

@@ -19,6 +19,7 @@ AssetsStub* AssetsStub::getInstance() {
 std::string AssetsStub::storagePath() { return engine::FileUtils::getInstance()->getWritablePath() + "assets"; }
 
 void AssetsStub::updateHostAndAssets() {
+    succeeded_ = false;
     auto request = engine::HttpRequest::create();
     request->setRequestType(engine::HttpRequest::Type::GET);
     request->setUrl("http://" + Settings::get().serverHost + "/brolt/ip");
@@ -63,6 +64,7 @@ void AssetsStub::updateAssetsWithManifest(std::string manifest) {
         });
         assetsManager->update();
     } else {
+        std::fprintf(stderr, "brolt: content update: the local manifest %s could not be read\n", manifest.c_str());
         onLoadEnd();
     }
 }
@@ -100,10 +102,12 @@ void AssetsStub::onEvent(const AssetsManager::Event& event) {
     // The player hears of the outcome; the running game keeps what it loaded.
     switch (event.code) {
     case AssetsManager::EventCode::UPDATE_FINISHED:
+        succeeded_ = true;
         std::printf("brolt: content updated (%s); it is used from the next start\n", event.message.c_str());
         std::fflush(stdout);
         break;
     case AssetsManager::EventCode::ALREADY_UP_TO_DATE:
+        succeeded_ = true;
         std::printf("brolt: content is up to date (%s)\n", event.message.c_str());
         std::fflush(stdout);
         break;
@@ -125,4 +129,5 @@ void AssetsStub::resetForTests() {
     assetsManager.reset();
     version.clear();
     probing_ = false;
+    succeeded_ = false;
 }

@@ -27,6 +27,8 @@ public:
 
     // The probe or the update is still under way.
     bool isBusy() const;
+    // How the last update ended: installed or already up to date, or not.
+    bool succeeded() const { return succeeded_; }
     // The folder updates go to: the writable folder + "assets".
     static std::string storagePath();
     // The name the analytics report gives an event code ("" for progress).
@@ -44,4 +46,5 @@ private:
     void onEvent(const engine::AssetsManager::Event& event);
 
     bool probing_ = false;
+    bool succeeded_ = false;
 };

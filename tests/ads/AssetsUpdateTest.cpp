@@ -7,6 +7,7 @@
 #include "../services/TestHttpServer.h"
 
 #include <signal.h>
+#include <functional>
 #include <sys/wait.h>
 
 #include "data/Settings.h"
@@ -295,3 +296,64 @@ TEST_F(AssetsUpdateTest, AnUpdateKilledHalfWayLeavesTheOldSetWholeAndTheNextOneF
 }
 
 }  // namespace
+
+// Headless with --update-assets and no --frames: the program is an updater,
+// ending when the update ends with its outcome as exit code.
+TEST_F(AssetsUpdateTest, HeadlessWithoutFramesTheUpdateEndsTheRunWithItsOutcome) {
+    const fs::path binary = fs::path(BROLT_BINARY_DIR) / "brolt";
+    if (!fs::exists(binary) || !fs::exists(contentDir() + "/project_local_ip.manifest"))
+        GTEST_SKIP() << "the program or its shipped manifests are not built";
+    auto shipped = Manifest::load(contentDir() + "/project_local_ip.manifest", nullptr);
+    ASSERT_TRUE(shipped);
+    Manifest newer = *shipped;
+    newer.version = shipped->version + ".1";
+    for (auto& a : newer.assets)
+        if (a.path == "levels/1.pvr.ccz") {
+            a.size = 9;
+            a.sha256 = hashOf("level one");
+        }
+    struct Case {
+        const char* what;
+        std::function<void()> serve;
+        int code;
+        std::string says;
+    } cases[] = {
+        {"a new version", [&] { publish(newer, {{"levels/1.pvr.ccz", "level one"}}); }, 0, "content updated"},
+        {"the same version", [&] { publish(newer, {}); }, 0, "content is up to date"},
+        {"no manifest on the server",
+         [&] {
+             server.route("/brolt/36/update/project.manifest", {404, ""});
+             server.route("/brolt/36/update/version.manifest", {404, ""});
+         },
+         1, "content update:"},
+    };
+    const fs::path data = dir_ / "data";
+    fs::create_directories(data);
+    Settings s;
+    s.serverHost = "127.0.0.1:" + std::to_string(server.port());
+    services_test::writeFile((data / "settings.json").string(), s.toJson());
+    server.route("/brolt/ip", {200, "ok"});
+    const fs::path out = dir_ / "out.txt";
+    const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy exec " + binary.string() +
+                                " --headless --update-assets --res-dir " + contentDir() + " --data-dir " +
+                                data.string() + " >" + out.string() + " 2>&1";
+    for (const Case& c : cases) {
+        c.serve();
+        const pid_t pid = fork();
+        if (pid == 0) {
+            execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        const bool ended = services_test::pumpUntil([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, 60);
+        if (!ended) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+        }
+        ASSERT_TRUE(ended) << c.what << ": still running a minute after it started";
+        ASSERT_TRUE(WIFEXITED(status)) << c.what;
+        EXPECT_EQ(WEXITSTATUS(status), c.code) << c.what << "\n" << services_test::readFile(out.string());
+        EXPECT_NE(services_test::readFile(out.string()).find(c.says), std::string::npos)
+            << c.what << "\n" << services_test::readFile(out.string());
+    }
+}
