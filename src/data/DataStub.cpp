@@ -31,6 +31,8 @@ void DataStub::resetInstanceForTests() {
 DataStub::DataStub() {
     const Settings& settings = Settings::get();
     serverHost = settings.serverHost;
+    // The player's switch (or --no-video) turns the videos off whoever serves them.
+    rewardVideoOff = !settings.videoAds;
     defaultBloodNum = startBloodNum;
 
     // The launch code sets part 0 of the texture key; the rest are set here.

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "data/Settings.h"
 #include "data/TraceNotes.h"
 #include "engine/FileUtils.h"
 #include "services/DesktopInterstitials.h"
@@ -23,8 +22,8 @@ std::unique_ptr<AdsKit> makeDesktopKit() {
     std::vector<std::string> zones;
     for (const AdsKitConfig::Placement& p : c.placements)
         if (p.kind == AdsKitConfig::Kind::RewardedVideo && p.provider == "desktop") zones.push_back(p.name);
-    kit->addRewardedVideoProvider("desktop", std::make_unique<DesktopRewardedVideos>(
-                                                 c.videoLoadSeconds, c.videoSeconds, Settings::get().videoAds, zones));
+    kit->addRewardedVideoProvider("desktop",
+                                  std::make_unique<DesktopRewardedVideos>(c.videoLoadSeconds, c.videoSeconds, zones));
     if (c.analyticsProvider != "jsonl")
         std::fprintf(stderr, "brolt: the desktop has no analytics provider \"%s\"; reports go to analytics.jsonl\n",
                      c.analyticsProvider.c_str());
@@ -56,18 +55,30 @@ void AdsKit::addRewardedVideoProvider(const std::string& name, std::unique_ptr<R
 
 void AdsKit::setAnalytics(std::unique_ptr<AnalyticsService> service) { analytics_ = std::move(service); }
 
-InterstitialService* AdsKit::interstitialFor(const std::string& placement) const {
+InterstitialService* AdsKit::interstitialFor(const std::string& placement) {
     const AdsKitConfig::Placement* p = config_.find(placement);
     if (!p || p->kind != AdsKitConfig::Kind::Interstitial) return nullptr;
     auto it = interstitials_.find(p->provider);
-    return it == interstitials_.end() ? nullptr : it->second.get();
+    if (it != interstitials_.end()) return it->second.get();
+    reportMissingProvider(*p);
+    return nullptr;
 }
 
-RewardedVideoService* AdsKit::videoFor(const std::string& zone) const {
+RewardedVideoService* AdsKit::videoFor(const std::string& zone) {
     const AdsKitConfig::Placement* p = config_.find(zone);
     if (!p || p->kind != AdsKitConfig::Kind::RewardedVideo) return nullptr;
     auto it = videos_.find(p->provider);
-    return it == videos_.end() ? nullptr : it->second.get();
+    if (it != videos_.end()) return it->second.get();
+    reportMissingProvider(*p);
+    return nullptr;
+}
+
+void AdsKit::reportMissingProvider(const AdsKitConfig::Placement& placement) {
+    if (!reportedMissing_.insert(placement.name).second) return;
+    std::fprintf(stderr,
+                 "brolt: ads kit: the placement \"%s\" names the provider \"%s\", which this build does not have; "
+                 "the placement is off\n",
+                 placement.name.c_str(), placement.provider.c_str());
 }
 
 void AdsKit::initInterstitials() {

@@ -10,6 +10,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,11 +57,15 @@ public:
     const AdsKitConfig& config() const { return config_; }
 
 private:
-    InterstitialService* interstitialFor(const std::string& placement) const;
-    RewardedVideoService* videoFor(const std::string& zone) const;
+    InterstitialService* interstitialFor(const std::string& placement);
+    RewardedVideoService* videoFor(const std::string& zone);
+    // A placement whose provider is not built in stays off; this says so,
+    // once per placement.
+    void reportMissingProvider(const AdsKitConfig::Placement& placement);
 
     AdsKitConfig config_;
     std::map<std::string, std::unique_ptr<InterstitialService>> interstitials_;
     std::map<std::string, std::unique_ptr<RewardedVideoService>> videos_;
     std::unique_ptr<AnalyticsService> analytics_;
+    std::set<std::string> reportedMissing_;
 };

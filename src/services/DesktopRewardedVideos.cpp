@@ -8,9 +8,8 @@
 #include "services/AdCard.h"
 #include "services/RewardedVideoListener.h"
 
-DesktopRewardedVideos::DesktopRewardedVideos(float loadSeconds, float videoSeconds, bool videosOn,
-                                             std::vector<std::string> zones)
-    : loadSeconds_(loadSeconds), videoSeconds_(std::max(1, int(std::lround(videoSeconds)))), videosOn_(videosOn) {
+DesktopRewardedVideos::DesktopRewardedVideos(float loadSeconds, float videoSeconds, std::vector<std::string> zones)
+    : loadSeconds_(loadSeconds), videoSeconds_(std::max(1, int(std::lround(videoSeconds)))) {
     for (const std::string& zone : zones) status_[zone] = kZoneOff;
 }
 
@@ -20,10 +19,7 @@ DesktopRewardedVideos::~DesktopRewardedVideos() {
 }
 
 void DesktopRewardedVideos::init() {
-    if (initialised_ || !videosOn_) {
-        initialised_ = true;
-        return;
-    }
+    if (initialised_) return;
     initialised_ = true;
     for (auto& [zone, status] : status_) load(zone);
 }

@@ -1,9 +1,9 @@
 // The desktop's rewarded-video provider: each zone it serves has a video
 // ready a little while after init and again after each view; shown, the
 // video is a full-screen card counting down its seconds, and then the
-// listener hears that it started and finished. With videos turned off (the
-// "videoAds" setting, --no-video) no zone is ever ready. All timing is game
-// time.
+// listener hears that it started and finished. All timing is game time.
+// (The "videoAds" setting and --no-video are the game's own switch,
+// DataStub::rewardVideoOff, which holds for every provider.)
 #pragma once
 
 #include <map>
@@ -17,7 +17,7 @@
 
 class DesktopRewardedVideos : public RewardedVideoService {
 public:
-    DesktopRewardedVideos(float loadSeconds, float videoSeconds, bool videosOn, std::vector<std::string> zones);
+    DesktopRewardedVideos(float loadSeconds, float videoSeconds, std::vector<std::string> zones);
     ~DesktopRewardedVideos() override;
 
     void init() override;
@@ -33,7 +33,6 @@ private:
 
     float loadSeconds_;
     int videoSeconds_;
-    bool videosOn_;
     bool initialised_ = false;
     RewardedVideoListener* listener_ = nullptr;
     std::map<std::string, int> status_;   // the zones served, by name

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "data/Settings.h"
 #include "engine/VisibleRect.h"
 #include "services/DesktopInterstitials.h"
 #include "services/DesktopRewardedVideos.h"
@@ -124,7 +125,7 @@ TEST_F(DesktopAdsTest, AnInterstitialLoadsOnTheGameClockAfterInitAndShowsUntilCl
 }
 
 TEST_F(DesktopAdsTest, AVideoIsReadyAfterInitPlaysItsSecondsAndComesBack) {
-    DesktopRewardedVideos videos(3.0f, 5.0f, true, {"video"});
+    DesktopRewardedVideos videos(3.0f, 5.0f, {"video"});
     videos.setListener(this);
     EXPECT_EQ(videos.getStatus("video"), RewardedVideoService::kZoneUnknown);
     videos.init();
@@ -144,20 +145,29 @@ TEST_F(DesktopAdsTest, AVideoIsReadyAfterInitPlaysItsSecondsAndComesBack) {
     EXPECT_EQ(videos.card(), nullptr);
     EXPECT_EQ(takeHeard(), (std::vector<std::string>{"reward:video", "finished:video"}));
     EXPECT_EQ(videos.getStatus("video"), RewardedVideoService::kZoneLoading) << "the next one loads";
+}
 
-    // Turned off: never ready, and showing does nothing.
-    DesktopRewardedVideos off(0.0f, 5.0f, false, {"video"});
-    off.init();
-    runSeconds(1);
-    EXPECT_EQ(off.getStatus("video"), RewardedVideoService::kZoneOff);
-    off.show("video");
-    EXPECT_EQ(off.card(), nullptr);
+// The "videoAds" setting (and --no-video, which overrides it for a run) is
+// the game's own switch: a provider with a video ready is not even asked.
+TEST_F(DesktopAdsTest, VideosSwitchedOffInTheSettingsAreNeverReadyWhateverTheProvider) {
+    for (bool on : {true, false}) {
+        Settings settings;
+        settings.videoAds = on;
+        Settings::override(settings);
+        data = testkit::freshData();
+        ads->videoReady = true;
+        ads->calls.clear();
+        EXPECT_EQ(data->rewardVideoOff, !on);
+        EXPECT_EQ(data->ifRewardVideoReady(), on);
+        EXPECT_EQ(contains(ads->calls, "ready?video"), on);
+    }
+    Settings::override(Settings());
 }
 
 // A failed screen that comes under a playing video (its countdown ran out)
 // asks for its interstitial; it must not cover the video and outlive it.
 TEST_F(DesktopAdsTest, OneCardAtATime) {
-    DesktopRewardedVideos videos(0.0f, 5.0f, true, {"video"});
+    DesktopRewardedVideos videos(0.0f, 5.0f, {"video"});
     DesktopInterstitials ads(0.0f);
     videos.init();
     ads.init();
@@ -175,7 +185,7 @@ TEST_F(DesktopAdsTest, OneCardAtATime) {
 }
 
 TEST_F(DesktopAdsTest, AVideoTakenDownWithItsSceneFinishesNothing) {
-    DesktopRewardedVideos videos(0.0f, 5.0f, true, {"video"});
+    DesktopRewardedVideos videos(0.0f, 5.0f, {"video"});
     videos.setListener(this);
     videos.init();
     runFrames(2);
@@ -202,6 +212,36 @@ TEST_F(DesktopAdsTest, APlacementWithoutAProviderAnswersNothing) {
     kit.cacheInterstitial("level_complete");
     runFrames(2);
     EXPECT_TRUE(kit.isInterstitialAvailable("level_complete"));
+}
+
+// A provider the configuration names but this build lacks turns its placement
+// off, and the kit says so once, naming both.
+TEST_F(DesktopAdsTest, AProviderThatIsNotBuiltInIsNamedOnceWithItsPlacement) {
+    AdsKitConfig config;
+    config.placements = {{"level_complete", AdsKitConfig::Kind::Interstitial, "admob", ""},
+                         {"video", AdsKitConfig::Kind::RewardedVideo, "adcolony", ""}};
+    AdsKit kit(config);
+    kit.addInterstitialProvider("desktop", std::make_unique<DesktopInterstitials>(0.0f));
+    kit.addRewardedVideoProvider("desktop", std::make_unique<DesktopRewardedVideos>(0.0f, 5.0f, std::vector<std::string>{"video"}));
+    kit.initInterstitials();
+    kit.initRewardedVideos();
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i) {
+        kit.cacheInterstitial("level_complete");
+        EXPECT_FALSE(kit.isInterstitialAvailable("level_complete"));
+        kit.showInterstitial("level_complete");
+        EXPECT_EQ(kit.getRewardedVideoStatus("video"), RewardedVideoService::kZoneUnknown);
+        kit.showRewardedVideo("video");
+        runFrames(2);
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    for (const char* line : {"the placement \"level_complete\" names the provider \"admob\"",
+                             "the placement \"video\" names the provider \"adcolony\""}) {
+        const size_t at = said.find(line);
+        EXPECT_NE(at, std::string::npos) << line << " in:\n" << said;
+        EXPECT_EQ(said.find(line, at + 1), std::string::npos) << "said once: " << line << " in:\n" << said;
+    }
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
 }
 
 }  // namespace

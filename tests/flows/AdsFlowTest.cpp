@@ -73,7 +73,7 @@ TEST_F(AdsFlowTest, WithoutVideosADeathGoesStraightToTheFailedScreen) {
     EXPECT_EQ(t.firstShowing("ReviveLayer"), 0);
     const long failed = t.firstShowing("StageScene");
     ASSERT_GT(failed, 0);
-    EXPECT_TRUE(t.at(failed)->has("ad:getRewardedVideoStatus:video=1"));
+    EXPECT_TRUE(t.events("ad:getRewardedVideoStatus", 1, s.now()).empty()) << "the game's own switch: no provider is asked";
     EXPECT_TRUE(t.at(failed)->has("screen:StageScene-3"));
 }
 
