@@ -3,6 +3,7 @@
 #include "data/DataStub.h"
 #include "data/TraceNotes.h"
 #include "engine/UserDefault.h"
+#include "services/AdsKit.h"
 #include "services/AdsLayer.h"
 #include "services/HouseAds.h"
 #include "engine/Director.h"
@@ -38,10 +39,11 @@ bool NotiLayer::init() {
 }
 
 // Shows the ad at the cursor and leaves the cursor on the next showable one;
-// when the cursor's own ad cannot show, this request shows nothing.
+// when the cursor's own ad cannot show, this request shows nothing. While
+// another ad is up (a video card, say) the request is not made at all.
 void NotiLayer::showNextHouseAd() {
     DataStub* data = DataStub::getInstance();
-    if (!data->myAdsLoaded || data->myAdsCount <= 0) return;
+    if (!data->myAdsLoaded || data->myAdsCount <= 0 || AdsKit::isAdOnScreen()) return;
     const int shown = data->myAdsCursor;
     for (int step = 0; step < data->myAdsCount; ++step) {
         data->myAdsCursor = data->myAdsCursor + 1 >= data->myAdsCount ? 0 : data->myAdsCursor + 1;

@@ -161,6 +161,16 @@ TraceWriter::Screens TraceWriter::screensOf(engine::Scene* scene) {
     screens.scene = found[base].name;
     for (size_t i = base + 1; i < found.size(); ++i)
         if (found[i].overlay) screens.overlays.push_back(found[i].name);
+    // The notification layer is drawn above every scene: a house ad there is the top overlay.
+    if (engine::Node* notification = engine::Director::getInstance()->getNotificationNode()) {
+        std::vector<Entry> above;
+        for (const auto& child : notification->getChildren()) {
+            consider(child.get(), false, above);
+            for (const auto& grandchild : child->getChildren()) consider(grandchild.get(), false, above);
+        }
+        for (const Entry& e : above)
+            if (e.overlay) screens.overlays.push_back(e.name);
+    }
     return screens;
 }
 

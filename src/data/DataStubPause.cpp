@@ -7,6 +7,7 @@
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "play/ReviveLayer.h"
+#include "services/AdsKit.h"
 
 namespace {
 // The tag by which revivePlayer finds whichever overlay the death put up.
@@ -21,6 +22,7 @@ void DataStub::gamePause(bool withSound) {
 }
 
 void DataStub::gameResume() {
+    AdsKit::clearScreenForPlay();
     paused = false;
     playSound("Pause Off");
     initCurrentLevelNum();

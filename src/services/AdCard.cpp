@@ -28,8 +28,6 @@ RefPtr<Label> text(Node* parent, const std::string& s, float size, Vec2f at) {
 }
 }  // namespace
 
-int AdCard::showing_ = 0;
-
 RefPtr<AdCard> AdCard::create(const std::string& heading, int countdownSeconds, Ended ended) {
     RefPtr<AdCard> card = makeRef<AdCard>();
     return card->initCard(heading, countdownSeconds, std::move(ended)) ? card : nullptr;
@@ -85,10 +83,9 @@ bool AdCard::initCard(const std::string& heading, int countdownSeconds, Ended en
 
 bool AdCard::showOnRunningScene() {
     Scene* scene = Director::getInstance()->getRunningScene();
-    if (!scene || done_) return false;
+    if (!scene || done_ || !AdsKit::holdScreen(this)) return false;
+    holding_ = true;
     scene->addChild(this, kCardZOrder);
-    counted_ = true;
-    ++showing_;
     return true;
 }
 
@@ -102,8 +99,8 @@ void AdCard::end(bool completed, bool takeDown) {
     if (done_) return;
     done_ = true;
     RefPtr<AdCard> keep(this);
-    if (counted_) --showing_;
-    counted_ = false;
+    if (holding_) AdsKit::releaseScreen(this);
+    holding_ = false;
     removeListeners();
     unschedule("countdown");
     if (takeDown && getParent()) removeFromParent();
@@ -128,4 +125,7 @@ void AdCard::removeListeners() {
     keys_.reset();
 }
 
-AdCard::~AdCard() { removeListeners(); }
+AdCard::~AdCard() {
+    removeListeners();
+    if (holding_) AdsKit::releaseScreen(this);
+}

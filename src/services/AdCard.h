@@ -10,12 +10,13 @@
 #include "app/TraceNamed.h"
 #include "engine/Events.h"
 #include "engine/Layer.h"
+#include "services/AdsKit.h"
 
 namespace engine {
 class Label;
 }
 
-class AdCard : public engine::Layer, public TraceNamed {
+class AdCard : public engine::Layer, public TraceNamed, public AdsKit::ScreenAd {
 public:
     // completed: the close mark was tapped or the countdown ran out; false
     // when the card was taken down with its scene before that.
@@ -24,13 +25,13 @@ public:
     // countdownSeconds 0: a card with a close mark; above 0: a card that counts
     // down and ends by itself.
     static engine::RefPtr<AdCard> create(const std::string& heading, int countdownSeconds, Ended ended);
-    // On top of the running scene; false when there is none.
+    // On top of the running scene, holding the kit's ad screen; false when
+    // there is no scene or another ad is up.
     bool showOnRunningScene();
-    // A card is on screen: the kit shows one at a time, as a network's own
-    // screen would cover the game and every other ad.
-    static bool isAnyShowing() { return showing_ > 0; }
     // Takes the card down without telling anyone (its provider is going away).
     void dismissQuietly();
+    // Play goes on: the card ends unfinished (a video gives no reward).
+    void takeDownForPlay() override { end(false, true); }
 
     const char* traceName() const override { return "AdCard"; }
     bool isTraceOverlay() const override { return true; }
@@ -48,10 +49,9 @@ private:
     void tick();
     void removeListeners();
 
-    static int showing_;
     Ended ended_;
     bool done_ = false;
-    bool counted_ = false;
+    bool holding_ = false;
     int secondsLeft_ = 0;
     engine::RectF closeArea_;
     engine::Label* countdownLabel_ = nullptr;

@@ -148,3 +148,30 @@ void AdsKit::startAnalytics() {
 void AdsKit::logEvent(const std::string& name, const std::map<std::string, std::string>& params, bool timed) {
     if (analytics_) analytics_->logEvent(name, params, timed);
 }
+
+namespace {
+AdsKit::ScreenAd* adOnScreen = nullptr;
+}  // namespace
+
+bool AdsKit::isAdOnScreen() { return adOnScreen != nullptr; }
+
+bool AdsKit::holdScreen(ScreenAd* ad) {
+    if (adOnScreen && adOnScreen != ad) return false;
+    if (!adOnScreen) trace::note("ad:screen:held");
+    adOnScreen = ad;
+    return true;
+}
+
+void AdsKit::releaseScreen(ScreenAd* ad) {
+    if (adOnScreen != ad) return;
+    adOnScreen = nullptr;
+    trace::note("ad:screen:free");
+}
+
+void AdsKit::clearScreenForPlay() {
+    if (ScreenAd* ad = adOnScreen) {
+        trace::note("ad:screen:clearedForPlay");
+        ad->takeDownForPlay();
+        releaseScreen(ad);   // whatever the ad did about it
+    }
+}

@@ -56,6 +56,24 @@ public:
 
     const AdsKitConfig& config() const { return config_; }
 
+    // --- the ad on screen ----------------------------------------------------
+    // One ad covers the game at a time, whoever shows it: the interstitial
+    // card, the video card, a house ad (on a phone, a network's own screen
+    // from its present to its dismiss callback). Each holds the screen while
+    // it is up, and none opens while another holds it.
+    class ScreenAd {
+    public:
+        virtual ~ScreenAd() = default;
+        // Play goes on under the ad: it goes at once.
+        virtual void takeDownForPlay() = 0;
+    };
+    static bool isAdOnScreen();
+    // False, and nothing held, while another ad is up.
+    static bool holdScreen(ScreenAd* ad);
+    static void releaseScreen(ScreenAd* ad);
+    // Play goes on (resume, revive): no ad stays over it.
+    static void clearScreenForPlay();
+
 private:
     InterstitialService* interstitialFor(const std::string& placement);
     RewardedVideoService* videoFor(const std::string& zone);

@@ -81,9 +81,23 @@ void AdsLayer::removeListener() {
     keys_.reset();
 }
 
+void AdsLayer::onEnter() {
+    Layer::onEnter();
+    holding_ = AdsKit::holdScreen(this);
+}
+
 void AdsLayer::onExit() {
     Layer::onExit();
     removeListener();
+    if (holding_) AdsKit::releaseScreen(this);
+    holding_ = false;
 }
 
-AdsLayer::~AdsLayer() { removeListener(); }
+void AdsLayer::takeDownForPlay() {
+    Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("MSG_HIDE_MY_ADS");
+}
+
+AdsLayer::~AdsLayer() {
+    removeListener();
+    if (holding_) AdsKit::releaseScreen(this);
+}

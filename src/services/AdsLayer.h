@@ -1,21 +1,30 @@
 // A house ad on the notification layer: the ad's picture over the whole
 // height of the screen and a close mark in the top-right corner. A tap on the
 // close mark only closes it; a tap elsewhere opens the advertised app's store
-// page. Either way the ad is taken down ("MSG_HIDE_MY_ADS").
+// page. Either way the ad is taken down ("MSG_HIDE_MY_ADS"). While it is up
+// it holds the kit's ad screen.
 #pragma once
 
 #include <string>
 
 #include "engine/Events.h"
+#include "app/TraceNamed.h"
 #include "engine/Layer.h"
+#include "services/AdsKit.h"
 
-class AdsLayer : public engine::Layer {
+class AdsLayer : public engine::Layer, public TraceNamed, public AdsKit::ScreenAd {
 public:
     // A plain layer holding an opaque dark backdrop and the ad above it.
     static engine::RefPtr<engine::Layer> createLayer(const std::string& picPath, const std::string& url, int index);
     static engine::RefPtr<AdsLayer> create(const std::string& picPath, const std::string& url, int index);
+    void onEnter() override;
     void onExit() override;
     ~AdsLayer() override;
+    // Taken down without a tap: nothing to report.
+    void takeDownForPlay() override;
+
+    const char* traceName() const override { return "AdsLayer"; }
+    bool isTraceOverlay() const override { return true; }
 
     engine::RectF closeArea() const { return closeArea_; }
 
@@ -31,4 +40,5 @@ private:
     std::string label_;
     engine::RefPtr<engine::EventListenerKeyboard> keys_;
     engine::RectF closeArea_;
+    bool holding_ = false;
 };

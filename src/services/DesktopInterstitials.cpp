@@ -3,6 +3,7 @@
 #include "engine/Director.h"
 #include "engine/Scheduler.h"
 #include "services/AdCard.h"
+#include "services/AdsKit.h"
 #include "services/InterstitialListener.h"
 
 DesktopInterstitials::~DesktopInterstitials() {
@@ -31,7 +32,7 @@ bool DesktopInterstitials::isAvailable(const std::string& placement) {
 
 void DesktopInterstitials::show(const std::string& placement) {
     // One card at a time; a loaded ad stays loaded for the next slot.
-    if (!isAvailable(placement) || card_ || AdCard::isAnyShowing()) return;
+    if (!isAvailable(placement) || card_ || AdsKit::isAdOnScreen()) return;
     card_ = AdCard::create("Advertisement", 0, [this, placement](bool) { cardEnded(placement); });
     if (!card_) return;
     states_[placement] = State::None;

@@ -6,6 +6,7 @@
 #include "engine/Director.h"
 #include "engine/Scheduler.h"
 #include "services/AdCard.h"
+#include "services/AdsKit.h"
 #include "services/RewardedVideoListener.h"
 
 DesktopRewardedVideos::DesktopRewardedVideos(float loadSeconds, float videoSeconds, std::vector<std::string> zones)
@@ -41,7 +42,7 @@ int DesktopRewardedVideos::getStatus(const std::string& zone) {
 }
 
 void DesktopRewardedVideos::show(const std::string& zone) {
-    if (getStatus(zone) != kZoneActive || card_ || AdCard::isAnyShowing()) return;
+    if (getStatus(zone) != kZoneActive || card_ || AdsKit::isAdOnScreen()) return;
     card_ = AdCard::create("Rewarded video", videoSeconds_,
                            [this, zone](bool completed) { cardEnded(zone, completed); });
     if (!card_) return;

@@ -9,11 +9,17 @@
 #include <rapidjson/document.h>
 #include <unistd.h>
 
+#include "actors/Player.h"
 #include "app/NotiLayer.h"
+#include "app/StageScene.h"
+#include "play/ReviveLayer.h"
+#include "services/DesktopInterstitials.h"
+#include "services/DesktopRewardedVideos.h"
 #include "data/Settings.h"
 #include "engine/Image.h"
 #include "engine/net/Downloader.h"
 #include "engine/VisibleRect.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
 #include "services/AdsLayer.h"
 #include "services/HouseAds.h"
@@ -285,6 +291,82 @@ TEST_F(HouseAdsTest, NothingLoadsOrShowsWhileTheSettingIsOff) {
     EXPECT_EQ(data->downloader, nullptr);
     EXPECT_FALSE(data->myAdsLoaded);
     EXPECT_FALSE(slotShowsHouseAd());
+}
+
+// WATCH pressed with 4 s left: the countdown's failed screen opens under the
+// video card. One ad covers the game at a time, so its house ad stays away,
+// and after the revive no ad is left over play.
+TEST_F(HouseAdsTest, NoHouseAdCoversTheRewardedVideoNorThePlayItRevives) {
+    load({ad("promo.png", "org.example.app", 5)});
+    auto kit = std::make_unique<AdsKit>(AdsKitConfig::defaults());
+    kit->addInterstitialProvider("desktop", std::make_unique<DesktopInterstitials>(0.0f));
+    kit->addRewardedVideoProvider(
+        "desktop", std::make_unique<DesktopRewardedVideos>(0.0f, 5.0f, std::vector<std::string>{"video"}));
+    AdsKit::install(std::move(kit));
+    data->updateSdk();
+    runFrames(2);   // a video is ready
+
+    RefPtr<Player> hero = Player::create();
+    ASSERT_TRUE(hero);
+    hero->setPosition(300, 200);
+    hero->safePosition = Vec2f(260, 180);
+    scene->addChild(hero.get());
+    data->player = hero.get();
+    hero->letDying(kStageFailed);
+    runSeconds(0.6);
+    auto* revive = dynamic_cast<ReviveLayer*>(deathOverlay());
+    ASSERT_NE(revive, nullptr);
+    runSeconds(5);
+    ASSERT_EQ(revive->countdown, 4);
+    tap(revive->videoMiddleBtn);
+    ASSERT_TRUE(AdsKit::isAdOnScreen()) << "the video card is up";
+
+    runSeconds(4.1);   // the countdown ends under the card
+    ASSERT_NE(dynamic_cast<StageScene*>(deathOverlay()), nullptr) << "the failed screen, under the card";
+    EXPECT_TRUE(AdsKit::isAdOnScreen());
+    EXPECT_EQ(shownAd(), nullptr) << "no house ad over the video card";
+
+    runSeconds(1);   // the video ends: the hero is revived
+    EXPECT_EQ(deathOverlay(), nullptr);
+    EXPECT_FALSE(hero->isDying);
+    EXPECT_FALSE(data->paused);
+    EXPECT_EQ(shownAd(), nullptr) << "no ad over live play";
+    EXPECT_FALSE(AdsKit::isAdOnScreen());
+    EXPECT_EQ(data->getTodayMyAdsTimes(0), 0) << "an ad that never showed is not counted";
+
+    // The next result screen has the screen to itself: its house ad shows.
+    data->showStage(kStageFailed);
+    runFrames(1);
+    EXPECT_NE(shownAd(), nullptr);
+    EXPECT_TRUE(AdsKit::isAdOnScreen());
+}
+
+// No ad opens over another, in either order, and a house ad still up when
+// play goes on is taken down.
+TEST_F(HouseAdsTest, OneAdOnScreenAtATime) {
+    load({ad("promo.png", "org.example.app", 5)});
+    auto kit = std::make_unique<AdsKit>(AdsKitConfig::defaults());
+    auto interstitials = std::make_unique<DesktopInterstitials>(0.0f);
+    DesktopInterstitials* cards = interstitials.get();
+    kit->addInterstitialProvider("desktop", std::move(interstitials));
+    AdsKit::install(std::move(kit));
+    data->updateSdk();
+    AdsKit::get().cacheInterstitial("level_complete");
+    runFrames(2);
+
+    data->showMyAdsIfCan();
+    ASSERT_NE(shownAd(), nullptr);
+    data->showAdmobAds("level_complete");
+    EXPECT_EQ(cards->card(), nullptr) << "no interstitial over a house ad";
+    data->gamePause(false);
+    data->gameResume();
+    EXPECT_EQ(shownAd(), nullptr) << "play goes on: the house ad is taken down";
+    EXPECT_FALSE(AdsKit::isAdOnScreen());
+
+    data->showAdmobAds("level_complete");
+    ASSERT_NE(cards->card(), nullptr);
+    data->showMyAdsIfCan();
+    EXPECT_EQ(shownAd(), nullptr) << "no house ad over an interstitial";
 }
 
 }  // namespace
