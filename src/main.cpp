@@ -271,6 +271,7 @@ int main(int argc, char** argv) {
     if (!resDir.empty() && fs::exists(fs::path(resDir) / "icon.png")) config.iconFile = (fs::path(resDir) / "icon.png").string();
     config.screenshots = o.screenshots;
     config.pauseOnFocusLoss = [] { return Preferences::get().pauseOnFocusLoss; };
+    config.controllerMappingsFile = files->getWritablePath() + "gamecontrollerdb.txt";
     platform::Application app(config);
 
     // Input of the window is recorded for the step it comes before.

@@ -106,6 +106,7 @@ bool Application::start(engine::ApplicationDelegate& delegate) {
     if (inputObserver_) input_->setObserver(inputObserver_);
     if (window_ && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
         sdlControllers_ = true;
+        if (!config_.controllerMappingsFile.empty()) SdlInput::loadControllerMappings(config_.controllerMappingsFile);
         input_->openControllers();
     }
     updateGeometry();

@@ -41,6 +41,9 @@ struct ApplicationConfig {
     bool drawEveryFrame = false;
     bool fullscreen = false;          // window: start in full screen (the desktop's size)
     std::string iconFile;             // window: a PNG for its icon; empty: none
+    // window: pad mappings in SDL's gamecontrollerdb.txt format, added to
+    // SDL's own and SDL_GAMECONTROLLERCONFIG's; a missing file is none.
+    std::string controllerMappingsFile;
     // Asked at each focus loss: whether it sends the game to the background
     // (minimising and the system's suspend always do). Empty: it does.
     std::function<bool()> pauseOnFocusLoss;

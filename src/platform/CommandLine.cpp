@@ -47,7 +47,10 @@ std::string CommandLine::usage(const std::string& dataDir, const std::string& re
            "  --help               this text\n"
            "  --version            the program's version\n"
            "Keys: arrows or A/D move, Space, Up or J jump, Shift or K fire, Escape pauses and goes back;\n"
-           "on menus arrows move the focus and Enter or Space presses. A gamepad works too.\n";
+           "on menus arrows move the focus and Enter or Space presses. A gamepad works too. Pad mappings\n"
+           "(SDL's format, one pad a line) come from SDL_GAMECONTROLLERCONFIG and from the file\n"
+           "gamecontrollerdb.txt in the data folder; a pad without one plays by its first stick and\n"
+           "first four buttons (jump, fire, fire, pause).\n";
 }
 
 std::optional<CommandLineOptions> CommandLine::parse(const std::vector<std::string>& args, std::string* error,

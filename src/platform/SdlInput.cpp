@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+#include <filesystem>
+
 #include "engine/EventDispatcher.h"
 
 namespace platform {
@@ -26,6 +29,7 @@ SdlInput::SdlInput(std::function<engine::EventDispatcher*()> dispatcher, PixelTo
 
 SdlInput::~SdlInput() {
     while (!controllers_.empty()) closeController(controllers_.begin()->first);
+    while (!joysticks_.empty()) closeController(joysticks_.begin()->first);
 }
 
 void SdlInput::setGeometry(int windowW, int windowH, int pixelW, int pixelH) {
@@ -59,15 +63,15 @@ int SdlInput::idForFinger(int64_t finger, bool create) {
 
 KeyCode SdlInput::keyCodeForButton(int sdlButton) {
     switch (sdlButton) {
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return KeyCode::Left;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return KeyCode::Right;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return KeyCode::Up;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return KeyCode::Down;
-    case SDL_CONTROLLER_BUTTON_A: return KeyCode::Space;
-    case SDL_CONTROLLER_BUTTON_B:
-    case SDL_CONTROLLER_BUTTON_X: return KeyCode::Shift;
-    case SDL_CONTROLLER_BUTTON_START: return KeyCode::Pause;
-    case SDL_CONTROLLER_BUTTON_BACK: return KeyCode::Escape;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return KeyCode::PadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return KeyCode::PadRight;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return KeyCode::PadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return KeyCode::PadDown;
+    case SDL_CONTROLLER_BUTTON_A: return KeyCode::PadA;
+    case SDL_CONTROLLER_BUTTON_B: return KeyCode::PadB;
+    case SDL_CONTROLLER_BUTTON_X: return KeyCode::PadX;
+    case SDL_CONTROLLER_BUTTON_START: return KeyCode::PadStart;
+    case SDL_CONTROLLER_BUTTON_BACK: return KeyCode::PadBack;
     default: return KeyCode::None;
     }
 }
@@ -77,17 +81,49 @@ void SdlInput::openControllers() {
 }
 
 void SdlInput::openController(int deviceIndex) {
-    if (!SDL_IsGameController(deviceIndex)) return;
     const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
-    if (controllers_.count(id)) return;
-    if (SDL_GameController* c = SDL_GameControllerOpen(deviceIndex)) controllers_[id] = c;
+    if (controllers_.count(id) || joysticks_.count(id)) return;
+    if (SDL_IsGameController(deviceIndex)) {
+        if (SDL_GameController* c = SDL_GameControllerOpen(deviceIndex)) controllers_[id] = c;
+        return;
+    }
+    SDL_Joystick* j = SDL_JoystickOpen(deviceIndex);
+    if (!j) return;
+    joysticks_[id] = j;
+    char guid[33];
+    SDL_JoystickGetGUIDString(SDL_JoystickGetGUID(j), guid, sizeof guid);
+    if (!unmappedReported_.insert(guid).second) return;
+    const char* name = SDL_JoystickName(j);
+    std::fprintf(stderr,
+                 "brolt: the pad \"%s\" (%s) has no controller mapping: its first stick moves and buttons 1-4 "
+                 "jump, fire, fire and pause; a mapping in SDL_GAMECONTROLLERCONFIG or in gamecontrollerdb.txt in "
+                 "the data folder gives it all its buttons\n",
+                 name ? name : "?", guid);
 }
 
 void SdlInput::closeController(int32_t instanceId) {
-    auto it = controllers_.find(instanceId);
-    if (it == controllers_.end()) return;
-    SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second));
-    controllers_.erase(it);
+    if (auto it = controllers_.find(instanceId); it != controllers_.end()) {
+        SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second));
+        controllers_.erase(it);
+    }
+    if (auto it = joysticks_.find(instanceId); it != joysticks_.end()) {
+        SDL_JoystickClose(static_cast<SDL_Joystick*>(it->second));
+        joysticks_.erase(it);
+    }
+}
+
+void SdlInput::loadControllerMappings(const std::string& file) {
+    constexpr std::uintmax_t kMaxBytes = 16u << 20;   // SDL's own list is under 1 MiB
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec || size > kMaxBytes) {
+        std::fprintf(stderr, "brolt: the pad mappings %s are not read: %s\n", file.c_str(),
+                     ec ? ec.message().c_str() : "larger than 16 MiB");
+        return;
+    }
+    if (SDL_GameControllerAddMappingsFromFile(file.c_str()) < 0)
+        std::fprintf(stderr, "brolt: the pad mappings %s are not read: %s\n", file.c_str(), SDL_GetError());
 }
 
 void SdlInput::holdKey(engine::EventDispatcher* d, int source, KeyCode k, bool down) {
@@ -217,6 +253,21 @@ KeyCode letter(int index, uint16_t modifiers) {
 
 }  // namespace
 
+// The stick is a d-pad: past half way a direction is held, back under a
+// third it is let go, so a stick resting near the edge does not chatter.
+void SdlInput::moveStick(engine::EventDispatcher* d, int32_t instance, bool horizontal, int value) {
+    const int slot = kStickSlot + (horizontal ? 0 : 2);
+    const KeyCode negative = horizontal ? KeyCode::PadLeft : KeyCode::PadUp;   // SDL's y grows downward
+    const KeyCode positive = horizontal ? KeyCode::PadRight : KeyCode::PadDown;
+    const int press = 16384, letGo = 10923;
+    const int negativeSource = controllerSource(instance, slot);
+    const int positiveSource = controllerSource(instance, slot + 1);
+    if (value > -letGo) holdKey(d, negativeSource, negative, false);
+    if (value < letGo) holdKey(d, positiveSource, positive, false);
+    if (value < -press) holdKey(d, negativeSource, negative, true);
+    if (value > press) holdKey(d, positiveSource, positive, true);
+}
+
 KeyCode SdlInput::keyCodeFor(int32_t sdlKey, uint16_t modifiers, int scancode) {
     if (sdlKey >= SDLK_a && sdlKey <= SDLK_z) return letter(sdlKey - SDLK_a, modifiers);
     for (const KeyRow& row : kKeyRows)
@@ -307,10 +358,16 @@ bool SdlInput::handleEvent(const SDL_Event& e) {
     case SDL_CONTROLLERDEVICEADDED:
         openController(e.cdevice.which);
         return true;
-    case SDL_CONTROLLERDEVICEREMOVED: {
-        // What the pad held is let go with it.
-        for (int slot = 0; slot < kSlots; ++slot) holdKey(d, controllerSource(e.cdevice.which, slot), KeyCode::None, false);
-        closeController(e.cdevice.which);
+    case SDL_JOYDEVICEADDED:
+        openController(e.jdevice.which);
+        return true;
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_JOYDEVICEREMOVED: {
+        // What the pad held is let go with it (both events name the instance).
+        const SDL_JoystickID id = e.type == SDL_JOYDEVICEREMOVED ? e.jdevice.which : e.cdevice.which;
+        if (!controllers_.count(id) && !joysticks_.count(id)) return false;
+        for (int slot = 0; slot < kSlots; ++slot) holdKey(d, controllerSource(id, slot), KeyCode::None, false);
+        closeController(id);
         return true;
     }
     case SDL_CONTROLLERBUTTONDOWN:
@@ -320,24 +377,24 @@ bool SdlInput::handleEvent(const SDL_Event& e) {
         holdKey(d, controllerSource(e.cbutton.which, e.cbutton.button), k, e.type == SDL_CONTROLLERBUTTONDOWN);
         return true;
     }
-    case SDL_CONTROLLERAXISMOTION: {
-        // The left stick is a d-pad: past half way a direction is held, back
-        // under a third it is let go, so a stick resting near the edge does not chatter.
-        const bool horizontal = e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX;
-        if (!horizontal && e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY) return false;
-        const int slot = kStickSlot + (horizontal ? 0 : 2);
-        const int v = e.caxis.value;
-        const KeyCode negative = horizontal ? KeyCode::Left : KeyCode::Up;   // SDL's y grows downward
-        const KeyCode positive = horizontal ? KeyCode::Right : KeyCode::Down;
-        const int press = 16384, letGo = 10923;
-        const int negativeSource = controllerSource(e.caxis.which, slot);
-        const int positiveSource = controllerSource(e.caxis.which, slot + 1);
-        if (v > -letGo) holdKey(d, negativeSource, negative, false);
-        if (v < letGo) holdKey(d, positiveSource, positive, false);
-        if (v < -press) holdKey(d, negativeSource, negative, true);
-        if (v > press) holdKey(d, positiveSource, positive, true);
+    case SDL_CONTROLLERAXISMOTION:
+        if (e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX && e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY) return false;
+        moveStick(d, e.caxis.which, e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX, e.caxis.value);
+        return true;
+    // A pad without a mapping: its first four buttons stand for A, B, X and
+    // Start, its first stick (axes 0 and 1) for the left stick.
+    case SDL_JOYBUTTONDOWN:
+    case SDL_JOYBUTTONUP: {
+        static const KeyCode kButtons[] = {KeyCode::PadA, KeyCode::PadB, KeyCode::PadX, KeyCode::PadStart};
+        if (!joysticks_.count(e.jbutton.which) || e.jbutton.button >= 4) return false;
+        holdKey(d, controllerSource(e.jbutton.which, e.jbutton.button), kButtons[e.jbutton.button],
+                e.type == SDL_JOYBUTTONDOWN);
         return true;
     }
+    case SDL_JOYAXISMOTION:
+        if (!joysticks_.count(e.jaxis.which) || e.jaxis.axis > 1) return false;
+        moveStick(d, e.jaxis.which, e.jaxis.axis == 0, e.jaxis.value);
+        return true;
     case SDL_KEYUP: {
         // Release what was pressed, even if shift changed in between.
         auto it = heldKeys_.find(e.key.keysym.scancode);

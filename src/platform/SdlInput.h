@@ -1,15 +1,19 @@
 // Turns SDL input events into the engine's touches and keys: the mouse is
 // touch 0, each finger on a touch screen gets the smallest free id from 1;
 // locations go through the director's pixel -> world mapping. Game
-// controllers (plugged in at any time) arrive as the keys they stand for:
-// d-pad and left stick the arrows, A Space (jump, or press on menus), B and
-// X Shift (fire), Start Pause, Back Escape.
+// controllers (plugged in at any time) arrive as pad keys (KeyCode::PadA,
+// ...), which stand for the controls whatever keys the player bound: d-pad
+// and left stick move, A jumps (and presses on menus), B and X fire, Start
+// and Back pause (Back goes back on menus). A pad SDL has no mapping for is
+// named once on stderr and plays by its first stick and first four buttons
+// (A, B, X, Start).
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <set>
+#include <string>
 
 #include "engine/Events.h"
 #include "engine/Math.h"
@@ -57,6 +61,11 @@ public:
     // ones when SDL reports them. Needs SDL's game-controller system.
     void openControllers();
     int openControllerCount() const { return int(controllers_.size()); }
+    int openUnmappedPadCount() const { return int(joysticks_.size()); }
+    // Adds the pad mappings of a file in SDL's gamecontrollerdb.txt format; a
+    // missing file is none, one that cannot be read is one message naming it.
+    // (SDL reads SDL_GAMECONTROLLERCONFIG itself.)
+    static void loadControllerMappings(const std::string& file);
     static engine::KeyCode keyCodeForButton(int sdlButton);
 
     int activeTouches() const { return int(fingers_.size()) + (mouseDown_ ? 1 : 0); }
@@ -75,6 +84,7 @@ private:
     void closeController(int32_t instanceId);
     // A key held by a controller's button or stick direction; source tells them apart.
     void holdKey(engine::EventDispatcher* d, int source, engine::KeyCode k, bool down);
+    void moveStick(engine::EventDispatcher* d, int32_t instance, bool horizontal, int value);
 
     std::function<engine::EventDispatcher*()> dispatcher_;
     PixelToWorld pixelToWorld_;
@@ -85,6 +95,8 @@ private:
     std::map<int, engine::Vec2f> fingerWorld_; // last location per touch id
     std::map<int, engine::KeyCode> heldKeys_;  // SDL scancode (or a controller source, below 0) -> key sent on press
     std::map<int32_t, void*> controllers_;     // instance id -> SDL_GameController
+    std::map<int32_t, void*> joysticks_;       // instance id -> SDL_Joystick without a mapping
+    std::set<std::string> unmappedReported_;   // GUIDs of the pads named without a mapping
     std::function<void(const InputRecord&)> observer_;
 };
 

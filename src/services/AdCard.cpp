@@ -74,7 +74,8 @@ bool AdCard::initCard(const std::string& heading, int countdownSeconds, Ended en
     keys_ = EventListenerKeyboard::create();
     keys_->setSwallowKeys(true);
     keys_->onKeyPressed = [this, countdownSeconds](KeyCode code, void*) {
-        if (countdownSeconds == 0 && (code == KeyCode::Escape || code == KeyCode::Enter || code == KeyCode::Space))
+        const KeyCode key = engine::menuKeyFor(code);   // a pad's A, Start or Back too
+        if (countdownSeconds == 0 && (key == KeyCode::Escape || key == KeyCode::Enter || key == KeyCode::Space))
             end(true, true);
     };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(keys_.get(), kTouchPriority);

@@ -53,7 +53,7 @@ bool AdsLayer::initAd(const std::string& picPath, const std::string& url, int in
     keys_ = EventListenerKeyboard::create();
     keys_->setSwallowKeys(true);
     keys_->onKeyPressed = [this, url](KeyCode code, void*) {
-        if (code == KeyCode::Escape) ended(false, url);
+        if (engine::menuKeyFor(code) == KeyCode::Escape) ended(false, url);   // or a pad's Back
     };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(keys_.get(), -1);
 

@@ -121,6 +121,8 @@ TEST(CommandLine, HelpListsEveryOption) {
                             "--input", "--record", "--trace", "--screenshot", "--screen", "--print-store", "--help",
                             "--version", "--fullscreen", "--mute", "--no-music"})
         EXPECT_NE(usage.find(opt), std::string::npos) << opt;
+    for (const char* pads : {"SDL_GAMECONTROLLERCONFIG", "gamecontrollerdb.txt"})
+        EXPECT_NE(usage.find(pads), std::string::npos) << pads;
     auto o = parse({"--help"});
     ASSERT_TRUE(o);
     EXPECT_TRUE(o->help);

@@ -4,12 +4,15 @@
 
 #include <SDL.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Events.h"
+#include "kit/TestKit.h"
 #include "platform/SdlInput.h"
 
 using engine::KeyCode;
@@ -210,7 +213,7 @@ TEST_F(InputLog, CancelAllEndsTouchesAndReleasesKeys) {
 namespace {
 
 // A controller plugged in through SDL's virtual joystick: its buttons and
-// stick arrive as keys, held ones are let go when it is pulled out.
+// stick arrive as pad keys, held ones are let go when it is pulled out.
 class GamepadInput : public InputLog {
 protected:
     void SetUp() override {
@@ -239,7 +242,7 @@ protected:
     SDL_Joystick* joystick = nullptr;
 };
 
-TEST_F(GamepadInput, ButtonsAndTheStickArriveAsKeys) {
+TEST_F(GamepadInput, ButtonsAndTheStickArriveAsPadKeys) {
     platform::SdlInput input = makeInput();
     pump(input);   // the "added" event opens the pad
     input.openControllers();
@@ -248,9 +251,10 @@ TEST_F(GamepadInput, ButtonsAndTheStickArriveAsKeys) {
         SDL_GameControllerButton button;
         const char* key;
     };
-    for (const Press& p : {Press{SDL_CONTROLLER_BUTTON_A, "space"}, Press{SDL_CONTROLLER_BUTTON_X, "shift"},
-                           Press{SDL_CONTROLLER_BUTTON_START, "pause"}, Press{SDL_CONTROLLER_BUTTON_BACK, "escape"},
-                           Press{SDL_CONTROLLER_BUTTON_DPAD_UP, "up"}}) {
+    for (const Press& p : {Press{SDL_CONTROLLER_BUTTON_A, "pad-a"}, Press{SDL_CONTROLLER_BUTTON_B, "pad-b"},
+                           Press{SDL_CONTROLLER_BUTTON_X, "pad-x"}, Press{SDL_CONTROLLER_BUTTON_START, "pad-start"},
+                           Press{SDL_CONTROLLER_BUTTON_BACK, "pad-back"}, Press{SDL_CONTROLLER_BUTTON_DPAD_UP, "pad-up"},
+                           Press{SDL_CONTROLLER_BUTTON_DPAD_LEFT, "pad-left"}}) {
         log.clear();
         SDL_JoystickSetVirtualButton(joystick, p.button, 1);
         pump(input);
@@ -264,10 +268,10 @@ TEST_F(GamepadInput, ButtonsAndTheStickArriveAsKeys) {
     pump(input);
     SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, 14000);
     pump(input);
-    EXPECT_EQ(log, (std::vector<std::string>{"press right"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"press pad-right"}));
     SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, -30000);
     pump(input);
-    EXPECT_EQ(log, (std::vector<std::string>{"press right", "release right", "press left"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"press pad-right", "release pad-right", "press pad-left"}));
     // Pulled out while left is held: left is let go.
     log.clear();
     SDL_JoystickClose(joystick);
@@ -275,8 +279,147 @@ TEST_F(GamepadInput, ButtonsAndTheStickArriveAsKeys) {
     SDL_JoystickDetachVirtual(deviceIndex);
     deviceIndex = -1;
     pump(input);
-    EXPECT_EQ(log, (std::vector<std::string>{"release left"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"release pad-left"}));
     EXPECT_EQ(input.openControllerCount(), 0);
+}
+
+// A joystick SDL has no controller mapping for: named once, it plays by its
+// first stick and first four buttons; a mapping from gamecontrollerdb.txt
+// or SDL_GAMECONTROLLERCONFIG makes it a whole controller.
+class UnmappedPad : public InputLog {
+protected:
+    void SetUp() override {
+        InputLog::SetUp();
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        dir = testkit::testDir("brolt-pads");
+    }
+    void TearDown() override {
+        detach();
+        if (started) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        unsetenv("SDL_GAMECONTROLLERCONFIG");
+        std::filesystem::remove_all(dir);
+        InputLog::TearDown();
+    }
+    bool start() {
+        started = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+        return started;
+    }
+    void stop() {
+        detach();
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        started = false;
+    }
+    // A stick with two axes and six buttons, as a cheap pad is.
+    bool attach() {
+        SDL_VirtualJoystickDesc desc;
+        SDL_zero(desc);
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_UNKNOWN;
+        desc.naxes = 2;
+        desc.nbuttons = 6;
+        desc.name = "Brolt test stick";
+        deviceIndex = SDL_JoystickAttachVirtualEx(&desc);
+        joystick = deviceIndex >= 0 ? SDL_JoystickOpen(deviceIndex) : nullptr;
+        return joystick != nullptr;
+    }
+    void detach() {
+        if (joystick) SDL_JoystickClose(joystick);
+        if (deviceIndex >= 0) SDL_JoystickDetachVirtual(deviceIndex);
+        joystick = nullptr;
+        deviceIndex = -1;
+    }
+    // The stick's line in SDL's mapping format (mappings carry no name checksum).
+    std::string mappingLine() const {
+        char guid[33];
+        SDL_JoystickGetGUIDString(SDL_JoystickGetGUID(joystick), guid, sizeof guid);
+        std::string g = guid;
+        g.replace(4, 4, "0000");
+        return g + ",Brolt test stick,a:b0,b:b1,x:b2,start:b3,leftx:a0,lefty:a1,platform:Linux,";
+    }
+    void pump(platform::SdlInput& input) {
+        SDL_GameControllerUpdate();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) input.handleEvent(e);
+    }
+    void tap(platform::SdlInput& input, int button) {
+        SDL_JoystickSetVirtualButton(joystick, button, 1);
+        pump(input);
+        SDL_JoystickSetVirtualButton(joystick, button, 0);
+        pump(input);
+    }
+
+    std::filesystem::path dir;
+    bool started = false;
+    int deviceIndex = -1;
+    SDL_Joystick* joystick = nullptr;
+};
+
+TEST_F(UnmappedPad, PlaysByItsFirstStickAndFourButtonsAndIsNamedOnce) {
+    if (!start()) GTEST_SKIP() << SDL_GetError();
+    platform::SdlInput input = makeInput();
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(attach()) << SDL_GetError();
+    input.openControllers();
+    pump(input);   // the "added" event for a pad already open
+    ASSERT_EQ(input.openUnmappedPadCount(), 1);
+    EXPECT_EQ(input.openControllerCount(), 0);
+    for (int button = 0; button < 6; ++button) tap(input, button);
+    SDL_JoystickSetVirtualAxis(joystick, 0, 30000);
+    SDL_JoystickSetVirtualAxis(joystick, 1, -30000);
+    pump(input);
+    EXPECT_EQ(log, (std::vector<std::string>{"press pad-a", "release pad-a", "press pad-b", "release pad-b",
+                                             "press pad-x", "release pad-x", "press pad-start", "release pad-start",
+                                             "press pad-right", "press pad-up"}));
+    // Pulled out and plugged in again: what it held is let go, and it is not named twice.
+    log.clear();
+    detach();
+    pump(input);
+    EXPECT_EQ(log, (std::vector<std::string>{"release pad-right", "release pad-up"}));
+    ASSERT_TRUE(attach());
+    pump(input);
+    EXPECT_EQ(input.openUnmappedPadCount(), 1);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("the pad \"Brolt test stick\""), std::string::npos) << said;
+    EXPECT_NE(said.find("gamecontrollerdb.txt"), std::string::npos) << said;
+    EXPECT_EQ(said.find("Brolt test stick"), said.rfind("Brolt test stick")) << said;
+}
+
+TEST_F(UnmappedPad, AMappingFromTheDataFolderOrTheEnvironmentMakesItAController) {
+    for (bool fromFile : {true, false}) {
+        // The stick's id, to write its mapping.
+        if (!start()) GTEST_SKIP() << SDL_GetError();
+        ASSERT_TRUE(attach());
+        const std::string line = mappingLine();
+        stop();
+        const std::string file = (dir / "gamecontrollerdb.txt").string();
+        if (fromFile)
+            std::ofstream(file) << "# pads\n" << line << "\n";
+        else
+            setenv("SDL_GAMECONTROLLERCONFIG", line.c_str(), 1);
+
+        ASSERT_TRUE(start());
+        if (fromFile) platform::SdlInput::loadControllerMappings(file);
+        ASSERT_TRUE(attach());
+        platform::SdlInput input = makeInput();
+        input.openControllers();
+        EXPECT_EQ(input.openControllerCount(), 1) << (fromFile ? "file" : "environment");
+        EXPECT_EQ(input.openUnmappedPadCount(), 0);
+        log.clear();
+        tap(input, 3);
+        EXPECT_EQ(log, (std::vector<std::string>{"press pad-start", "release pad-start"}));
+        stop();
+        unsetenv("SDL_GAMECONTROLLERCONFIG");
+        std::filesystem::remove(file);
+    }
+    // No file is no mapping and no message; a file that cannot be read is one message naming it.
+    ASSERT_TRUE(start());
+    testing::internal::CaptureStderr();
+    platform::SdlInput::loadControllerMappings((dir / "none.txt").string());
+    std::filesystem::create_directories(dir / "folder.txt");
+    platform::SdlInput::loadControllerMappings((dir / "folder.txt").string());
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.find("none.txt"), std::string::npos) << said;
+    EXPECT_NE(said.find("folder.txt are not read"), std::string::npos) << said;
 }
 
 }  // namespace

@@ -77,6 +77,19 @@ TEST_F(FocusRingTest, ArrowsMoveToTheNearestButtonThatWay) {
     EXPECT_TRUE(pressed.empty());
 }
 
+// A pad on a menu: the d-pad moves, A and Start press, Back goes back, B and X do nothing.
+TEST_F(FocusRingTest, APadMovesPressesAndGoesBack) {
+    for (KeyCode k : {KeyCode::PadRight, KeyCode::PadDown, KeyCode::PadB, KeyCode::PadX}) key(k);
+    EXPECT_EQ(focused(), 3);
+    key(KeyCode::PadA);
+    key(KeyCode::PadUp);
+    key(KeyCode::PadLeft);
+    key(KeyCode::PadStart);
+    EXPECT_EQ(pressed, (std::vector<int>{3, 0}));
+    key(KeyCode::PadBack);
+    EXPECT_EQ(backs, 1);
+}
+
 TEST_F(FocusRingTest, EnterSpaceAndPausePressTheFocusedButtonAsATap) {
     key(KeyCode::Enter);
     key(KeyCode::Right);

@@ -133,7 +133,7 @@ bool FocusRing::handleKey(KeyCode code) {
         onKey(code);
         return true;
     }
-    switch (code) {
+    switch (menuKeyFor(code)) {
     case KeyCode::Left: move(Vec2f(-1, 0)); return true;
     case KeyCode::Right: move(Vec2f(1, 0)); return true;
     case KeyCode::Up: move(Vec2f(0, 1)); return true;

@@ -6,6 +6,7 @@
 // behind a dialog reacts. Arrows move the focus to the nearest button in
 // that direction, Tab to the next one; Enter, Space and Pause press the
 // focused button exactly as a tap on it would; Escape runs the back action;
+// a pad's d-pad, A, Start and Back are the arrows, Enter and Escape;
 // page keys, and left or right with no button further that way, run the
 // page action. A frame around the focused button shows where it is, except
 // while the player is using touch.
