@@ -166,6 +166,23 @@ TEST_F(LevelToolTest, EachBrokenRuleIsOneClearLine) {
                                      d.items[10][95] = 'F'; d.items[6][90] = 'e'; },
          "is 100 columns long; levels are 120 to 450"},
         {"no idea", [](Draft& d) { d.idea.clear(); }, "has no \"idea\" map property"},
+        {"a gem past the goal", [](Draft& d) { d.items[6][100] = '.'; d.items[10][127] = 'e'; },
+         "x=127 y=10: the gem lies past the goal (x=125)"},
+        {"a gem sealed in rock", [](Draft& d) {
+             for (size_t r = 5; r <= 7; ++r)
+                 for (size_t c = 39; c <= 41; ++c) if (r != 6 || c != 40) d.items[r][c] = 'K';
+         }, "x=40 y=6: the gem cannot be reached"},
+        {"a gem in a one-cell gap over a ledge", [](Draft& d) {
+             for (size_t c = 38; c <= 42; ++c) d.items[5][c] = d.items[7][c] = 'K';
+         }, "x=40 y=6: the gem cannot be reached"},
+        {"a wall too high to jump, the goal behind it", [](Draft& d) {
+             for (size_t r = 3; r <= 10; ++r) d.items[r][80] = d.items[r][81] = r == 3 ? 'K' : 'D';
+             d.items[6][100] = '.', d.items[6][70] = 'e';
+         }, "x=125 y=10: the goal cannot be reached from the start without counting on an enemy"},
+        {"a gem on a ledge too high to jump to", [](Draft& d) {
+             for (size_t c = 39; c <= 41; ++c) d.items[3][c] = 'K';
+             d.items[2][40] = 'e', d.items[6][40] = '.';
+         }, "x=40 y=2: the gem cannot be reached"},
     };
     for (const Case& c : cases) {
         Draft d;

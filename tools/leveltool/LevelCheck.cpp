@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 
+#include "GemReach.h"
 #include "LevelKinds.h"
 #include "data/DataStub.h"
 
@@ -164,6 +165,7 @@ public:
                     else if (t) ++foreignTiles[gid];
                     place(layer, c, r);
                 }
+        if (numbered && count[kSpHero] == 1) checkGems(tenth && count[kSpBoss] > 0);
         if (count[kSpHero] != 1)
             problem(-1, -1, "has " + std::to_string(count[kSpHero]) + " hero starts; it needs exactly one");
         if (tenth) {
@@ -204,6 +206,39 @@ public:
                 problem(-1, -1, "has no recorded run " + replay.string() + " (make one with: levelbot --level " +
                                     std::to_string(n) + ")");
         }
+    }
+
+    // Every gem can be taken: the hero's body has room to touch it, from a
+    // place it can reach standing up; and it lies before the goal, where the
+    // level has not ended yet (a boss level's gems may lie in the arena).
+    void checkGems(bool bossLevel) {
+        int goal = -1;
+        for (int c = 0; c < map_.width; ++c)
+            for (int r = 0; r < map_.height; ++r)
+                for (auto layer : {LevelSource::kItems, LevelSource::kInfo})
+                    if (map_.kind(layer, c, r) == kSpEnd) goal = c;
+        const GemReach reach(map_);
+        if (goal >= 0 && !bossLevel) {
+            int goalRow = 0;
+            for (int r = 0; r < map_.height; ++r)
+                for (auto layer : {LevelSource::kItems, LevelSource::kInfo})
+                    if (map_.kind(layer, goal, r) == kSpEnd) goalRow = r;
+            if (!reach.reachable(goal, goalRow))
+                problem(goal, goalRow, "the goal cannot be reached from the start without counting on an enemy");
+        }
+        for (int c = 0; c < map_.width; ++c)
+            for (int r = 0; r < map_.height; ++r)
+                for (auto layer : {LevelSource::kItems, LevelSource::kInfo}) {
+                    if (map_.kind(layer, c, r) != kSpGem) continue;
+                    if (goal >= 0 && c >= goal && !bossLevel)
+                        problem(c, r, "the gem lies past the goal (x=" + std::to_string(goal) +
+                                          "): the level ends before it is reached");
+                    // A boss fight moves the hero in ways the search does not
+                    // follow (the boss's own head is a step): its gem run proves them.
+                    else if (!bossLevel && !reach.reachable(c, r))
+                        problem(c, r, "the gem cannot be reached: no place for the hero's body (1 by 2 cells) "
+                                      "beside it can be got to from the start");
+                }
     }
 
 private:
