@@ -27,10 +27,6 @@ bool BatteryAttack::init() {
 
 void BatteryAttack::hit(Vec2f) {}
 bool BatteryAttack::canOnLift() { return false; }
-void BatteryAttack::meetTop(TileInfo*) {}
-void BatteryAttack::meetBottom(TileInfo*) {}
-void BatteryAttack::meetLeft(TileInfo*) {}
-void BatteryAttack::meetRight(TileInfo*) {}
 
 void BatteryAttack::step() {
     ++fireFrames;

@@ -1,9 +1,6 @@
 #include "actors/BatteryAttackBullet.h"
 
-#include <cstdio>
-
 #include "actors/Player.h"
-#include "engine/SpriteFrameCache.h"
 
 namespace {
 const char* const kFrameName = "battery_attack_bullet.png";
@@ -16,26 +13,12 @@ RefPtr<BatteryAttackBullet> BatteryAttackBullet::create() {
 }
 
 bool BatteryAttackBullet::init() {
-    engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(kFrameName);
-    if (!frame) {
-        std::fprintf(stderr, "brolt: sprite frame \"%s\" is not loaded; kind %d not made\n", kFrameName,
-                     int(kSpBatteryAttackBullet));
-        return false;
-    }
-    // Not initWithSpriteFrame: it calls init() again.
-    if (!engine::Sprite::init()) return false;
-    setSpriteFrame(frame);
-    setTag(kSpBatteryAttackBullet);
-    DataStub::getInstance()->cachedCharacters.push_back(this);
+    if (!initWithFrameAndTag(kFrameName, kSpBatteryAttackBullet)) return false;
     active();
     return true;
 }
 
 bool BatteryAttackBullet::canOnLift() { return false; }
-void BatteryAttackBullet::meetTop(TileInfo*) {}
-void BatteryAttackBullet::meetBottom(TileInfo*) {}
-void BatteryAttackBullet::meetLeft(TileInfo*) {}
-void BatteryAttackBullet::meetRight(TileInfo*) {}
 
 void BatteryAttackBullet::step() {
     shotOffset += shotSpeed;

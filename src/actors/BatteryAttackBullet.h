@@ -4,21 +4,14 @@
 #pragma once
 
 #include "actors/Character.h"
+#include "actors/IgnoresTiles.h"
 
-class BatteryAttackBullet : public Character {
+class BatteryAttackBullet : public IgnoresTiles<Character> {
 public:
     static RefPtr<BatteryAttackBullet> create();
 
     bool init() override;
     bool canOnLift() override;
-    using Character::meetBottom;
-    using Character::meetLeft;
-    using Character::meetRight;
-    using Character::meetTop;
-    void meetTop(TileInfo* t) override;
-    void meetBottom(TileInfo* t) override;
-    void meetLeft(TileInfo* t) override;
-    void meetRight(TileInfo* t) override;
     void step() override;
     void meet() override;
 

@@ -1,9 +1,6 @@
 #include "actors/Bullet.h"
 
-#include <cstdio>
-
 #include "actors/Player.h"
-#include "engine/SpriteFrameCache.h"
 
 namespace {
 const char* const kFrameName = "bullet.png";
@@ -17,16 +14,7 @@ RefPtr<Bullet> Bullet::create() {
 }
 
 bool Bullet::init() {
-    engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(kFrameName);
-    if (!frame) {
-        std::fprintf(stderr, "brolt: sprite frame \"%s\" is not loaded; kind %d not made\n", kFrameName, kTag);
-        return false;
-    }
-    // Sprite::initWithSpriteFrame would run this init again.
-    if (!engine::Sprite::init()) return false;
-    setTag(kTag);
-    setSpriteFrame(frame);
-    DataStub::getInstance()->cachedCharacters.push_back(this);
+    if (!initWithFrameAndTag(kFrameName, kTag)) return false;
 
     // No gravity, and a vertical limit of 0 keeps it level.
     acceleration = Vec2f(0, 0);

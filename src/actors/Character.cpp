@@ -28,16 +28,20 @@ TileInfo* firstOf(SurroundingTiles& tiles, std::initializer_list<int> keys) {
     return nullptr;
 }
 
+// The frame a kind shows, or null with one message naming the frame and the kind.
+engine::SpriteFrame* frameForKind(const std::string& frameName, int kind) {
+    engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
+    if (!frame)
+        std::fprintf(stderr, "brolt: sprite frame \"%s\" is not loaded; kind %d not made\n", frameName.c_str(), kind);
+    return frame;
+}
+
 }  // namespace
 
 RefPtr<Character> Character::createWithCacheNotAdd(SpriteType type, const std::string& frameName,
                                                    Vec2f position, Vec2f anchor, Vec2f offset) {
-    engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
-    if (!frame) {
-        std::fprintf(stderr, "brolt: sprite frame \"%s\" is not loaded; kind %d not made\n",
-                     frameName.c_str(), int(type));
-        return nullptr;
-    }
+    engine::SpriteFrame* frame = frameForKind(frameName, int(type));
+    if (!frame) return nullptr;
     RefPtr<Character> c(new Character());
     if (!c->initWithSpriteFrame(frame)) return nullptr;
     c->setTag(type);
@@ -51,6 +55,17 @@ RefPtr<Character> Character::createWithCache(SpriteType type, const std::string&
     RefPtr<Character> c = createWithCacheNotAdd(type, frameName, position, anchor, offset);
     if (c) DataStub::getInstance()->cachedCharacters.push_back(c);
     return c;
+}
+
+bool Character::initWithFrameAndTag(const char* frameName, int tag) {
+    engine::SpriteFrame* frame = frameForKind(frameName, tag);
+    if (!frame) return false;
+    // Sprite::initWithSpriteFrame would run this init again.
+    if (!engine::Sprite::init()) return false;
+    setTag(tag);
+    setSpriteFrame(frame);
+    DataStub::getInstance()->cachedCharacters.push_back(this);
+    return true;
 }
 
 Character::Character() { actionCache.reserve(10); }

@@ -101,6 +101,10 @@ public:
     std::unordered_map<std::string, RefPtr<engine::Action>> actionCache;
 
 protected:
+    // The set-up of a kind that shows one sprite frame: the sprite from the
+    // frame, the tag, a place in DataStub::cachedCharacters. False (one
+    // message naming the frame and the kind) when the frame is not cached.
+    bool initWithFrameAndTag(const char* frameName, int tag);
     // The tile contacts of the step, in their fixed order (ceiling, floor,
     // left wall, right wall); answers whether the floor was met.
     bool resolveTileContacts(SurroundingTiles& tiles);

@@ -24,10 +24,6 @@ bool Ghost::init() { return ArmatureCharacter::init(); }
 
 void Ghost::hit(Vec2f) {}
 bool Ghost::canOnLift() { return false; }
-void Ghost::meetTop(TileInfo*) {}
-void Ghost::meetBottom(TileInfo*) {}
-void Ghost::meetLeft(TileInfo*) {}
-void Ghost::meetRight(TileInfo*) {}
 
 void Ghost::step() {
     circleAngle += circleStep;

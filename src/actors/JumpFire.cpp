@@ -30,10 +30,6 @@ bool JumpFire::init() {
 
 void JumpFire::hit(Vec2f) {}
 bool JumpFire::canOnLift() { return false; }
-void JumpFire::meetTop(TileInfo*) {}
-void JumpFire::meetBottom(TileInfo*) {}
-void JumpFire::meetLeft(TileInfo*) {}
-void JumpFire::meetRight(TileInfo*) {}
 
 // No tiles and no turning of the picture.
 void JumpFire::step() {

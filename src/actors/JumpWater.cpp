@@ -32,10 +32,6 @@ bool JumpWater::init() {
 void JumpWater::hit(Vec2f v) { Character::hit(v); }
 bool JumpWater::canOnLift() { return false; }
 // The tile handlers do nothing: it leaps and falls through the level.
-void JumpWater::meetTop(TileInfo*) {}
-void JumpWater::meetBottom(TileInfo*) {}
-void JumpWater::meetLeft(TileInfo*) {}
-void JumpWater::meetRight(TileInfo*) {}
 
 // Its horizontal speed is above the limit; with no horizontal acceleration
 // the integrator leaves it there for the whole leap. Once it has fallen back

@@ -1,10 +1,8 @@
 #include "actors/Lift.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "actors/Player.h"
-#include "engine/SpriteFrameCache.h"
 
 namespace {
 const char* const kFrameName = "lift.png";
@@ -21,27 +19,9 @@ RefPtr<Lift> Lift::create() {
 
 bool Lift::init() { return initWithFrameAndTag(kFrameName, kTag); }
 
-bool Lift::initWithFrameAndTag(const char* frameName, int tag) {
-    engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
-    if (!frame) {
-        std::fprintf(stderr, "brolt: sprite frame \"%s\" is not loaded; kind %d not made\n", frameName, tag);
-        return false;
-    }
-    // Sprite::initWithSpriteFrame would run this init again.
-    if (!engine::Sprite::init()) return false;
-    setTag(tag);
-    setSpriteFrame(frame);
-    DataStub::getInstance()->cachedCharacters.push_back(this);
-    return true;
-}
-
 void Lift::hit(Vec2f) {}
 bool Lift::isLift() { return true; }
 bool Lift::canOnLift() { return false; }
-void Lift::meetTop(TileInfo*) {}
-void Lift::meetBottom(TileInfo*) {}
-void Lift::meetLeft(TileInfo*) {}
-void Lift::meetRight(TileInfo*) {}
 
 void Lift::swing() {
     // Turn only once past the range, and only when still heading outwards,

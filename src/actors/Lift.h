@@ -5,8 +5,9 @@
 #pragma once
 
 #include "actors/Character.h"
+#include "actors/IgnoresTiles.h"
 
-class Lift : public Character {
+class Lift : public IgnoresTiles<Character> {
 public:
     static RefPtr<Lift> create();
 
@@ -14,14 +15,6 @@ public:
     void hit(Vec2f v) override;
     bool isLift() override;
     bool canOnLift() override;
-    using Character::meetBottom;
-    using Character::meetLeft;
-    using Character::meetRight;
-    using Character::meetTop;
-    void meetTop(TileInfo* t) override;
-    void meetBottom(TileInfo* t) override;
-    void meetLeft(TileInfo* t) override;
-    void meetRight(TileInfo* t) override;
     void step() override;
     // The hero touches the lift: a falling hero lands on its top edge.
     void meet() override;
@@ -40,8 +33,6 @@ public:
 
 protected:
     Lift() = default;
-    // The shared set-up: the sprite from a frame, the tag, a place in the frame update.
-    bool initWithFrameAndTag(const char* frameName, int tag);
     // The back-and-forth of Lift and SideLift along their axis.
     void swing();
 };

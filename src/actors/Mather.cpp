@@ -40,10 +40,6 @@ bool Mather::init() {
 
 void Mather::hit(Vec2f v) { Character::hit(v); }
 bool Mather::canOnLift() { return false; }
-void Mather::meetTop(TileInfo*) {}
-void Mather::meetBottom(TileInfo*) {}
-void Mather::meetLeft(TileInfo*) {}
-void Mather::meetRight(TileInfo*) {}
 
 void Mather::step() {
     setDirection();

@@ -6,22 +6,15 @@
 #pragma once
 
 #include "actors/ArmatureCharacter.h"
+#include "actors/IgnoresTiles.h"
 
-class Mather : public ArmatureCharacter {
+class Mather : public IgnoresTiles<ArmatureCharacter> {
 public:
     static RefPtr<Mather> create();
 
     bool init() override;
     void hit(Vec2f v) override;
     bool canOnLift() override;
-    using Character::meetBottom;
-    using Character::meetLeft;
-    using Character::meetRight;
-    using Character::meetTop;
-    void meetTop(TileInfo* t) override;
-    void meetBottom(TileInfo* t) override;
-    void meetLeft(TileInfo* t) override;
-    void meetRight(TileInfo* t) override;
     void step() override;
     void meet() override;
 

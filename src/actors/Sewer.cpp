@@ -72,10 +72,6 @@ void Sewer::hit(Vec2f v) {
 }
 
 bool Sewer::canOnLift() { return false; }
-void Sewer::meetTop(TileInfo*) {}
-void Sewer::meetBottom(TileInfo*) {}
-void Sewer::meetLeft(TileInfo*) {}
-void Sewer::meetRight(TileInfo*) {}
 void Sewer::step() {}
 
 void Sewer::meet() {

@@ -28,10 +28,6 @@ bool Sword::init() {
 
 void Sword::hit(Vec2f) {}
 bool Sword::canOnLift() { return false; }
-void Sword::meetTop(TileInfo*) {}
-void Sword::meetBottom(TileInfo*) {}
-void Sword::meetLeft(TileInfo*) {}
-void Sword::meetRight(TileInfo*) {}
 void Sword::step() {}
 
 void Sword::meet() {

@@ -1,9 +1,6 @@
 #include "actors/UnlimitedBulletPowerup.h"
 
 #include <algorithm>
-#include <cstdio>
-
-#include "engine/SpriteFrameCache.h"
 
 namespace {
 const char* const kFrameName = "bullet.png";
@@ -17,25 +14,11 @@ RefPtr<UnlimitedBulletPowerup> UnlimitedBulletPowerup::create() {
 }
 
 bool UnlimitedBulletPowerup::init() {
-    engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(kFrameName);
-    if (!frame) {
-        std::fprintf(stderr, "brolt: sprite frame \"%s\" is not loaded; kind %d not made\n", kFrameName, kTag);
-        return false;
-    }
-    // Sprite::initWithSpriteFrame would run this init again.
-    if (!engine::Sprite::init()) return false;
-    setTag(kTag);
-    setSpriteFrame(frame);
-    DataStub::getInstance()->cachedCharacters.push_back(this);
-    return true;
+    return initWithFrameAndTag(kFrameName, kTag);
 }
 
 void UnlimitedBulletPowerup::hit(Vec2f) {}
 bool UnlimitedBulletPowerup::canOnLift() { return false; }
-void UnlimitedBulletPowerup::meetTop(TileInfo*) {}
-void UnlimitedBulletPowerup::meetBottom(TileInfo*) {}
-void UnlimitedBulletPowerup::meetLeft(TileInfo*) {}
-void UnlimitedBulletPowerup::meetRight(TileInfo*) {}
 
 void UnlimitedBulletPowerup::step() {
     if (!isTaken) return;

@@ -3,22 +3,15 @@
 #pragma once
 
 #include "actors/Character.h"
+#include "actors/IgnoresTiles.h"
 
-class UnlimitedBulletPowerup : public Character {
+class UnlimitedBulletPowerup : public IgnoresTiles<Character> {
 public:
     static RefPtr<UnlimitedBulletPowerup> create();
 
     bool init() override;
     void hit(Vec2f v) override;
     bool canOnLift() override;
-    using Character::meetBottom;
-    using Character::meetLeft;
-    using Character::meetRight;
-    using Character::meetTop;
-    void meetTop(TileInfo* t) override;
-    void meetBottom(TileInfo* t) override;
-    void meetLeft(TileInfo* t) override;
-    void meetRight(TileInfo* t) override;
     // Counts the frames while taken and shows it again after respawnDelay.
     void step() override;
     // The hero takes one bullet.
