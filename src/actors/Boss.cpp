@@ -8,6 +8,7 @@
 #include "engine/ActionInterval.h"
 #include "engine/armature/Armature.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/layout/LayoutChild.h"
 #include "engine/ui/LoadingBar.h"
 
 namespace {
@@ -60,11 +61,8 @@ void Boss::addHpBar() {
         std::fprintf(stderr, "brolt: %s could not be loaded; the boss has no hit-point bar\n", kBarLayout);
         return;
     }
-    auto* bar = dynamic_cast<engine::ui::LoadingBar*>(node->getChildByName("hpBar"));
-    if (!bar) {
-        std::fprintf(stderr, "brolt: %s has no loading bar \"hpBar\"; the boss has no hit-point bar\n", kBarLayout);
-        return;
-    }
+    auto* bar = engine::layoutChildAs<engine::ui::LoadingBar>(node.get(), kBarLayout, "hpBar");
+    if (!bar) return;
     armature->addChild(node.get());
     hpNode = node.get();
     hpBar = bar;

@@ -1,6 +1,5 @@
 #include "app/BeginScene.h"
 
-#include <cstdio>
 #include <string>
 
 #include "app/LevelSelectScene.h"
@@ -15,6 +14,7 @@
 #include "engine/VisibleRect.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/FocusRing.h"
+#include "engine/layout/LayoutChild.h"
 #include "play/GameScene.h"
 #include "play/TipLayer.h"
 
@@ -25,11 +25,7 @@ namespace {
 const char* const kLayoutFile = "node/BeginNode.csb";
 const char* const kTitleMusic = "music_1";
 
-Node* part(Node* parent, const char* name) {
-    Node* node = parent ? parent->getChildByName(name) : nullptr;
-    if (parent && !node) std::fprintf(stderr, "brolt: %s has no child \"%s\"\n", kLayoutFile, name);
-    return node;
-}
+Node* part(Node* parent, const char* name) { return layoutChild(parent, kLayoutFile, name); }
 
 }  // namespace
 

@@ -1,7 +1,6 @@
 #include "app/ConScene.h"
 #include "app/Constants.h"
 
-#include <cstdio>
 
 #include "app/LevelSelectScene.h"
 #include "app/ScreenFlow.h"
@@ -11,6 +10,7 @@
 #include "engine/VisibleRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/FocusRing.h"
+#include "engine/layout/LayoutChild.h"
 
 using namespace engine;
 
@@ -38,16 +38,12 @@ bool ConScene::init() {
     if (!root) return false;   // the loader said why
     root->pinToVisibleArea(Vec2f(0.5f, 0.5f));
     addChild(root.get());
-    if (auto* title = dynamic_cast<ui::Text*>(root->getChildByName("titleTxt")))
-        title->setFontName(kGameFontFile);
-    else
-        std::fprintf(stderr, "brolt: %s has no text \"titleTxt\"\n", kLayoutFile);
+    if (auto* title = layoutChildAs<ui::Text>(root.get(), kLayoutFile, "titleTxt")) title->setFontName(kGameFontFile);
 
     data->musicStop();
     data->playSound("Game Win");
 
-    Node* levelsBtn = root->getChildByName("levelsBtn");
-    if (!levelsBtn) std::fprintf(stderr, "brolt: %s has no child \"levelsBtn\"\n", kLayoutFile);
+    Node* levelsBtn = layoutChild(root.get(), kLayoutFile, "levelsBtn");
     data->addBtnEvent(levelsBtn, [] {
         DataStub::getInstance()->removeAllBgCache();
         screenflow::replaceWith(LevelSelectScene::createScene(), "LevelSelectScene");

@@ -7,6 +7,7 @@
 #include "data/PatchToString.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/layout/LayoutChild.h"
 
 using namespace engine;
 
@@ -14,11 +15,7 @@ namespace {
 
 const char* const kLayoutFile = "node/LevelItemNode.csb";
 
-Node* part(Node* parent, const std::string& name) {
-    Node* node = parent ? parent->getChildByName(name) : nullptr;
-    if (parent && !node) std::fprintf(stderr, "brolt: %s has no child \"%s\"\n", kLayoutFile, name.c_str());
-    return node;
-}
+Node* part(Node* parent, const std::string& name) { return layoutChild(parent, kLayoutFile, name); }
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "engine/Scene.h"
 #include "engine/VisibleRect.h"
 #include "engine/ui/Text.h"
+#include "engine/layout/LayoutChild.h"
 #include "play/GameScene.h"
 
 using namespace engine;
@@ -19,12 +20,7 @@ namespace {
 
 const char* const kLayoutFile = "node/PreNode.csb";
 
-ui::Text* textPart(Node* root, const char* name) {
-    if (!root) return nullptr;
-    auto* text = dynamic_cast<ui::Text*>(root->getChildByName(name));
-    if (!text) std::fprintf(stderr, "brolt: %s has no text \"%s\"\n", kLayoutFile, name);
-    return text;
-}
+ui::Text* textPart(Node* root, const char* name) { return layoutChildAs<ui::Text>(root, kLayoutFile, name); }
 
 }  // namespace
 

@@ -1,7 +1,6 @@
 #include "app/StageScene.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "app/LevelSelectScene.h"
 #include "app/PreScene.h"
@@ -18,6 +17,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/FocusRing.h"
 #include "engine/ui/Text.h"
+#include "engine/layout/LayoutChild.h"
 #include "play/TipLayer.h"
 #include "services/UrlOpener.h"
 
@@ -32,14 +32,7 @@ const char* const kCaptions[] = {"New level unlocked!", "Level complete", "Time 
 
 template <class T>
 T* part(Node* root, const std::string& name) {
-    Node* node = root ? root->getChildByName(name) : nullptr;
-    T* typed = dynamic_cast<T*>(node);
-    if (!node)
-        std::fprintf(stderr, "brolt: %s has no child \"%s\"\n", kLayoutFile, name.c_str());
-    else if (!typed)
-        std::fprintf(stderr, "brolt: %s: child \"%s\" is not of the kind the result screen needs\n", kLayoutFile,
-                     name.c_str());
-    return typed;
+    return layoutChildAs<T>(root, kLayoutFile, name);
 }
 
 }  // namespace

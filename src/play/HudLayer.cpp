@@ -17,6 +17,7 @@
 #include "engine/VisibleRect.h"
 #include "engine/media/Label.h"
 #include "engine/ui/Text.h"
+#include "engine/layout/LayoutChild.h"
 #include "play/GameScene.h"
 #include "play/PauseLayer.h"
 
@@ -28,21 +29,6 @@ const char* const kTopLeftFile = "node/TopLeftHudNode.csb";
 const char* const kTopRightFile = "node/TopRightHudNode.csb";
 const char* const kClockBgFile = "css_pics/clock_bg.png";
 const int kPauseLayerZ = 100000;
-
-// A named child of a layout node, of the kind the HUD needs; one message when
-// the layout lacks it.
-template <class T>
-T* findPart(Node* root, const char* file, const std::string& name, const char* kind) {
-    if (!root) return nullptr;
-    Node* node = root->getChildByName(name);
-    T* part = dynamic_cast<T*>(node);
-    if (!node)
-        std::fprintf(stderr, "brolt: %s has no child \"%s\"; the HUD goes without it\n", file, name.c_str());
-    else if (!part)
-        std::fprintf(stderr, "brolt: %s: child \"%s\" is not a %s; the HUD goes without it\n", file,
-                     name.c_str(), kind);
-    return part;
-}
 
 HudLayer::PauseLayerFactory& pauseLayerFactory() {
     static HudLayer::PauseLayerFactory factory;
@@ -127,13 +113,13 @@ void HudLayer::buildClock() {
 }
 
 void HudLayer::findChildren() {
-    coinTxt = findPart<ui::Text>(topLeftNode, kTopLeftFile, "coinTxt", "text");
+    coinTxt = layoutChildAs<ui::Text>(topLeftNode, kTopLeftFile, "coinTxt");
     for (size_t i = 0; i < heartSps.size(); ++i)
-        heartSps[i] = findPart<Sprite>(topLeftNode, kTopLeftFile, "heart" + patch::to_string(i + 1) + "Sp", "sprite");
-    timeTxt = findPart<ui::Text>(topRightNode, kTopRightFile, "timeTxt", "text");
-    bulletTxt = findPart<ui::Text>(topRightNode, kTopRightFile, "bulletTxt", "text");
+        heartSps[i] = layoutChildAs<Sprite>(topLeftNode, kTopLeftFile, "heart" + patch::to_string(i + 1) + "Sp");
+    timeTxt = layoutChildAs<ui::Text>(topRightNode, kTopRightFile, "timeTxt");
+    bulletTxt = layoutChildAs<ui::Text>(topRightNode, kTopRightFile, "bulletTxt");
     for (size_t i = 0; i < gemSps.size(); ++i)
-        gemSps[i] = findPart<Sprite>(topRightNode, kTopRightFile, "gem" + patch::to_string(i + 1) + "Sp", "sprite");
+        gemSps[i] = layoutChildAs<Sprite>(topRightNode, kTopRightFile, "gem" + patch::to_string(i + 1) + "Sp");
 }
 
 HudLayer::Button HudLayer::makeButton(const std::string& normalFrame, const std::string& pressedFrame,
@@ -184,7 +170,7 @@ void HudLayer::computeZones() {
     controls.splitX = HudControls::splitBetween(leftBtn.normal->getPositionX(), rightBtn.normal->getPositionX());
     // Without a pause picture the rectangle is empty and nothing lies on it.
     controls.pauseRect = RectF(0, 0, -1, -1);
-    if (Node* pause = findPart<Node>(topLeftNode, kTopLeftFile, "pauseSp", "node")) {
+    if (Node* pause = layoutChildAs<Node>(topLeftNode, kTopLeftFile, "pauseSp")) {
         controls.pauseRect = pause->getBoundingBox();
         controls.pauseOrigin = topLeftNode->getPosition();
     }

@@ -1,6 +1,5 @@
 #include "play/PauseLayer.h"
 
-#include <cstdio>
 
 #include "app/LevelSelectScene.h"
 #include "app/PreScene.h"
@@ -11,17 +10,14 @@
 #include "engine/VisibleRect.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/FocusRing.h"
+#include "engine/layout/LayoutChild.h"
 
 using namespace engine;
 
 namespace {
 const char* const kLayoutFile = "node/PauseNode.csb";
 
-Node* part(Node* root, const std::string& name) {
-    Node* node = root ? root->getChildByName(name) : nullptr;
-    if (!node) std::fprintf(stderr, "brolt: %s has no child \"%s\"\n", kLayoutFile, name.c_str());
-    return node;
-}
+Node* part(Node* root, const std::string& name) { return layoutChild(root, kLayoutFile, name); }
 }  // namespace
 
 RefPtr<PauseLayer> PauseLayer::create() {

@@ -1,6 +1,5 @@
 #include "play/ReviveLayer.h"
 
-#include <cstdio>
 
 #include "data/DataStub.h"
 #include "data/PatchToString.h"
@@ -9,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/FocusRing.h"
+#include "engine/layout/LayoutChild.h"
 
 using namespace engine;
 
@@ -17,14 +17,7 @@ const char* const kLayoutFile = "node/ReviveNode.csb";
 
 template <class T>
 T* part(Node* root, const std::string& name) {
-    Node* node = root ? root->getChildByName(name) : nullptr;
-    T* typed = dynamic_cast<T*>(node);
-    if (!node)
-        std::fprintf(stderr, "brolt: %s has no child \"%s\"\n", kLayoutFile, name.c_str());
-    else if (!typed)
-        std::fprintf(stderr, "brolt: %s: child \"%s\" is not of the kind the revive overlay needs\n", kLayoutFile,
-                     name.c_str());
-    return typed;
+    return layoutChildAs<T>(root, kLayoutFile, name);
 }
 
 void hide(Node* node) {

@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/FocusRing.h"
 #include "engine/ui/Text.h"
+#include "engine/layout/LayoutChild.h"
 
 using namespace engine;
 
@@ -15,11 +16,7 @@ namespace {
 
 const char* const kLayoutFile = "node/RateNode.csb";
 
-Node* part(Node* root, const std::string& name) {
-    Node* node = root->getChildByName(name);
-    if (!node) std::fprintf(stderr, "brolt: %s has no child \"%s\"\n", kLayoutFile, name.c_str());
-    return node;
-}
+Node* part(Node* root, const std::string& name) { return layoutChild(root, kLayoutFile, name); }
 
 void showNode(Node* node, bool visible) {
     if (node) node->setVisible(visible);
