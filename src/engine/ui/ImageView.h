@@ -4,38 +4,22 @@
 
 #include <string>
 
-#include "engine/Sprite.h"
-#include "engine/ui/Widget.h"
+#include "engine/ui/PictureWidget.h"
 
 namespace engine::ui {
 
-class ImageView : public Widget {
+class ImageView : public PictureWidget {
 public:
     static RefPtr<ImageView> create();
     // An ImageView even when the picture is missing (it then shows nothing).
     static RefPtr<ImageView> create(const std::string& name, TextureResType type = TextureResType::Local);
-    bool init() override;
 
     // False (one logged line, picture cleared) when the picture cannot be found.
     bool loadTexture(const std::string& name, TextureResType type = TextureResType::Local);
-    const std::string& getTextureFileName() const { return name_; }
-    TextureResType getTextureResType() const { return type_; }
-    SizeF getTextureSize() const;
-    Sprite* getVirtualRenderer() const { return sprite_.get(); }
-
-    void setContentSize(const SizeF& size) override;
 
 protected:
     RefPtr<Widget> makeEmptyCopy() const override;
     void copyOwnProperties(const Widget* model) override;
-
-private:
-    void layoutRenderer();
-
-    std::string name_;
-    TextureResType type_ = TextureResType::Local;
-    RefPtr<Sprite> sprite_;
-    bool loaded_ = false;
 };
 
 }  // namespace engine::ui

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/Renderer.h"
-#include "engine/ui/WidgetPicture.h"
 
 namespace engine::ui {
 
@@ -20,26 +19,8 @@ RefPtr<LoadingBar> LoadingBar::create(const std::string& name, TextureResType ty
     return b;
 }
 
-bool LoadingBar::init() {
-    if (!Widget::init()) return false;
-    sprite_ = Sprite::create();
-    addChild(sprite_, -1);
-    return true;
-}
-
 bool LoadingBar::loadTexture(const std::string& name, TextureResType type) {
-    name_ = name;
-    type_ = type;
-    loaded_ = false;
-    removeChild(sprite_);
-    sprite_ = Sprite::create();
-    addChild(sprite_, -1);
-    if (RefPtr<SpriteFrame> frame = WidgetPicture::load(name, type, "LoadingBar")) {
-        sprite_->setSpriteFrame(frame);
-        loaded_ = true;
-    }
-    setContentSize(loaded_ ? sprite_->getContentSize() : SizeF());
-    return loaded_ || name.empty();
+    return loadPicture(name, type, "LoadingBar");
 }
 
 void LoadingBar::setPercent(float percent) {
@@ -52,20 +33,6 @@ RectF LoadingBar::getShownRect() const {
     float w = size.width * percent_ / 100.0f;
     float x = direction_ == Direction::LEFT ? 0.0f : size.width - w;
     return RectF(x, 0, w, size.height);
-}
-
-void LoadingBar::setContentSize(const SizeF& size) {
-    Widget::setContentSize(size);
-    layoutRenderer();
-}
-
-void LoadingBar::layoutRenderer() {
-    if (!sprite_) return;
-    const SizeF size = getContentSize();
-    const SizeF picture = loaded_ ? sprite_->getContentSize() : SizeF();
-    sprite_->setPosition(size.width * 0.5f, size.height * 0.5f);
-    sprite_->setScale(picture.width > 0 ? size.width / picture.width : 1.0f,
-                      picture.height > 0 ? size.height / picture.height : 1.0f);
 }
 
 void LoadingBar::visit(Renderer& renderer, const DrawState& parent) {
@@ -89,7 +56,7 @@ RefPtr<Widget> LoadingBar::makeEmptyCopy() const { return LoadingBar::create(); 
 void LoadingBar::copyOwnProperties(const Widget* model) {
     auto* m = dynamic_cast<const LoadingBar*>(model);
     if (!m) return;
-    loadTexture(m->name_, m->type_);
+    loadTexture(m->getTextureFileName(), m->getTextureResType());
     percent_ = m->percent_;
     direction_ = m->direction_;
 }

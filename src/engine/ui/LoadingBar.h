@@ -4,32 +4,27 @@
 
 #include <string>
 
-#include "engine/Sprite.h"
-#include "engine/ui/Widget.h"
+#include "engine/ui/PictureWidget.h"
 
 namespace engine::ui {
 
-class LoadingBar : public Widget {
+class LoadingBar : public PictureWidget {
 public:
     enum class Direction { LEFT, RIGHT };   // the side the bar grows from
 
     static RefPtr<LoadingBar> create();
     static RefPtr<LoadingBar> create(const std::string& name, TextureResType type = TextureResType::Local,
                                      float percent = 100.0f);
-    bool init() override;
 
     bool loadTexture(const std::string& name, TextureResType type = TextureResType::Local);
-    const std::string& getTextureFileName() const { return name_; }
     // Clamped to 0..100; NaN reads as 0.
     void setPercent(float percent);
     float getPercent() const { return percent_; }
     void setDirection(Direction d) { direction_ = d; }
     Direction getDirection() const { return direction_; }
-    Sprite* getVirtualRenderer() const { return sprite_.get(); }
     // The shown part in node space.
     RectF getShownRect() const;
 
-    void setContentSize(const SizeF& size) override;
     void visit(Renderer& renderer, const DrawState& parent) override;
 
 protected:
@@ -37,12 +32,6 @@ protected:
     void copyOwnProperties(const Widget* model) override;
 
 private:
-    void layoutRenderer();
-
-    std::string name_;
-    TextureResType type_ = TextureResType::Local;
-    RefPtr<Sprite> sprite_;
-    bool loaded_ = false;
     float percent_ = 100.0f;
     Direction direction_ = Direction::LEFT;
 };
