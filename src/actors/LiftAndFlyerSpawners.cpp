@@ -18,13 +18,14 @@
 #include "actors/Mather.h"
 #include "actors/SideLift.h"
 #include "actors/UnlimitedBulletPowerup.h"
+#include "app/Constants.h"
 #include "engine/ActionInterval.h"
 #include "world/SpawnRegistry.h"
 #include "world/TileMapLayer.h"
 
 namespace {
 
-constexpr float kTile = 52;
+constexpr float kTile = kTileSide;
 constexpr float kSourceLift = 30;       // the bullet source floats above its cell's floor
 constexpr float kSpinSeconds = 4;       // one turn of the bullet source
 

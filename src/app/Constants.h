@@ -10,6 +10,8 @@ using engine::SizeF;
 using engine::Vec2f;
 
 inline constexpr SizeF kDesignSize{1136, 640};
+// The side of a level map's square tiles, in design units.
+inline constexpr int kTileSide = 52;
 inline constexpr Vec2f kGravity{0, -0.8f};
 inline constexpr Vec2f kInitialVelocity{-1, 0};
 inline constexpr Vec2f kMaxSpeed{5, -16};

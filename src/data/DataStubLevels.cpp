@@ -2,7 +2,9 @@
 // rewritten to our tileset before the engine builds the map.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "app/Constants.h"
 #include "data/DataStub.h"
 #include "data/LevelCode.h"
 #include "engine/FileUtils.h"
@@ -15,7 +17,11 @@ namespace {
 constexpr size_t kShortestStoredText = 25;
 const char* const kEditorTilesetPath =
     "../../../../../../../../../../../../../../../../brolt/0/tileset/map_1.png";
-const char* const kTileSizeAttrs = "tilewidth=\"52\" tileheight=\"52\"";
+// The tile size as the map editor writes it, and as the packed tileset (with
+// its spacing and margin) is read.
+const std::string kTileSizeAttrs =
+    "tilewidth=\"" + std::to_string(kTileSide) + "\" tileheight=\"" + std::to_string(kTileSide) + "\"";
+const std::string kPackedTileAttrs = kTileSizeAttrs + " spacing=\"8\" margin=\"4\" ";
 }  // namespace
 
 std::string DataStub::revertCode(std::string text) { return LevelCode::revert(std::move(text)); }
@@ -47,8 +53,7 @@ RefPtr<engine::TMXTiledMap> DataStub::createMapByLevel(int level) {
     std::string text = getCodeMap(level);
     if (text.empty()) return nullptr;
     text = replaceString(text, kEditorTilesetPath, "map_1_changed.pvr.ccz");
-    text = replaceString(text, kTileSizeAttrs,
-                         "tilewidth=\"52\" tileheight=\"52\" spacing=\"8\" margin=\"4\" ");
+    text = replaceString(text, kTileSizeAttrs, kPackedTileAttrs);
     return engine::TMXTiledMap::createWithXML(text, "tileset");
 }
 

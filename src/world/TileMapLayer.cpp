@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "actors/Character.h"
+#include "app/Constants.h"
 #include "data/DataStub.h"
 #include "engine/ActionGroup.h"
 #include "engine/ActionInstant.h"
@@ -14,7 +15,7 @@
 #include "engine/tilemap/TMXTiledMap.h"
 
 namespace {
-constexpr float kTile = 52;       // tile side of every level map
+constexpr float kTile = kTileSide;
 constexpr float kHalfTile = 26;
 // Larger GIDs are not in the kind table; they read as kSpNone without a lookup.
 constexpr int32_t kLargestTableGid = 65535;

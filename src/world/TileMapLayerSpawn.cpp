@@ -5,6 +5,7 @@
 #include <string>
 
 #include "actors/Character.h"
+#include "app/Constants.h"
 #include "data/DataStub.h"
 #include "engine/ActionGroup.h"
 #include "engine/ActionInstant.h"
@@ -136,8 +137,9 @@ bool TileMapLayer::spawnRegistered(SpriteType kind, Vec2f p, Vec2f velocity) {
     if (kind == kSpLift || kind == kSpSideLift || kind == kSpDropLift) {
         // A lift is four cells wide: its own cell goes with the true answer,
         // the three to its right are cleared here, whatever they held.
-        const Vec2f top = p + Vec2f(0, 52);
-        for (float dx : {78.0f, 130.0f, 182.0f}) removeTileAtPostion(top + Vec2f(dx, -26), kSpNone);
+        const float tile = kTileSide;
+        const Vec2f top = p + Vec2f(0, tile);
+        for (float dx : {1.5f * tile, 2.5f * tile, 3.5f * tile}) removeTileAtPostion(top + Vec2f(dx, -tile / 2), kSpNone);
     }
     return true;
 }
