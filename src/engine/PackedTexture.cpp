@@ -6,6 +6,8 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/Inflate.h"
+
 namespace engine {
 
 namespace {
@@ -95,27 +97,15 @@ bool fail(std::string* error, const std::string& why) {
 // Inflates exactly `expected` bytes; anything else is damage.
 bool inflateExact(const uint8_t* in, size_t inSize, size_t expected, std::vector<uint8_t>& out,
                   std::string* error) {
-    // One spare byte shows a stream that is longer than declared.
-    out.assign(expected + 1, 0);
-    z_stream zs{};
-    if (inflateInit(&zs) != Z_OK) return fail(error, "damaged: cannot start inflating");
-    zs.next_in = const_cast<Bytef*>(in);
-    zs.avail_in = uInt(inSize);
-    zs.next_out = out.data();
-    zs.avail_out = uInt(out.size());
-    int rc = Z_OK;
-    while (rc == Z_OK) rc = inflate(&zs, Z_NO_FLUSH);
-    const size_t produced = size_t(zs.total_out);
-    const size_t leftIn = zs.avail_in;
-    std::string msg = zs.msg ? zs.msg : "";
-    inflateEnd(&zs);
-    if (rc != Z_STREAM_END) {
-        if (produced > expected) return fail(error, "damaged: data longer than its declared length");
+    const InflateOutcome r = inflateKnownLength(in, inSize, expected, StreamHeader::Zlib, out);
+    if (!r.started) return fail(error, "damaged: cannot start inflating");
+    if (!r.ended) {
+        if (r.produced > expected) return fail(error, "damaged: data longer than its declared length");
+        const std::string& msg = r.zlibMessage;
         return fail(error, "damaged: payload does not inflate" + (msg.empty() ? "" : " (" + msg + ")"));
     }
-    if (produced != expected) return fail(error, "damaged: data length differs from the header");
-    if (leftIn != 0) return fail(error, "damaged: bytes after the compressed data");
-    out.resize(expected);
+    if (r.produced != expected) return fail(error, "damaged: data length differs from the header");
+    if (r.unreadInput != 0) return fail(error, "damaged: bytes after the compressed data");
     return true;
 }
 

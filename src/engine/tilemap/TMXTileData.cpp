@@ -2,12 +2,11 @@
 
 #include <charconv>
 #include <climits>
-#include <cstring>
 #include <optional>
 
-#include <zlib.h>
 
 #include "engine/Base64.h"
+#include "engine/Inflate.h"
 
 namespace engine {
 namespace {
@@ -73,41 +72,23 @@ bool TMXTileData::decodeCsv(std::string_view text, size_t count, std::vector<uin
 
 bool TMXTileData::inflateExactly(const uint8_t* data, size_t size, size_t expected, std::vector<uint8_t>& out,
                                  std::string& error) {
-    if (size > UINT_MAX || expected >= UINT_MAX) {
-        error = "compressed data is too large";
+    const InflateOutcome r = inflateKnownLength(data, size, expected, StreamHeader::ZlibOrGzip, out);
+    if (!r.started) {
+        error = size > UINT_MAX || expected >= UINT_MAX ? "compressed data is too large" : "cannot start decompression";
         return false;
     }
-    z_stream zs;
-    std::memset(&zs, 0, sizeof zs);
-    // 15 + 32: a zlib or a gzip header, told apart by zlib itself.
-    if (inflateInit2(&zs, 15 + 32) != Z_OK) {
-        error = "cannot start decompression";
-        return false;
-    }
-    // One spare byte shows a stream that holds more than the layer.
-    out.assign(expected + 1, 0);
-    zs.next_in = const_cast<Bytef*>(data);
-    zs.avail_in = uInt(size);
-    zs.next_out = out.data();
-    zs.avail_out = uInt(out.size());
-    int rc = Z_OK;
-    while (rc == Z_OK && zs.avail_out > 0) rc = inflate(&zs, Z_NO_FLUSH);
-    const size_t produced = out.size() - zs.avail_out;
-    inflateEnd(&zs);
-    if (produced > expected) {
+    if (r.produced > expected) {
         error = "compressed data holds more than the " + std::to_string(expected / 4) + " tiles of the layer";
         return false;
     }
-    if (rc != Z_STREAM_END) {
-        error = rc == Z_DATA_ERROR || rc == Z_NEED_DICT ? "compressed data is damaged"
-                                                        : "compressed data is cut short";
+    if (!r.ended) {
+        error = r.damaged ? "compressed data is damaged" : "compressed data is cut short";
         return false;
     }
-    if (produced != expected) {
-        error = countMismatch(produced / 4, expected / 4) + (produced % 4 ? " (and a partial one)" : "");
+    if (r.produced != expected) {
+        error = countMismatch(r.produced / 4, expected / 4) + (r.produced % 4 ? " (and a partial one)" : "");
         return false;
     }
-    out.resize(expected);
     return true;
 }
 
