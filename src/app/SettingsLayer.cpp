@@ -26,6 +26,10 @@ const char* const kWide = "css_pics/btn_wide.png";
 const char* const kWidePressed = "css_pics/btn_wide_pressed.png";
 const char* const kClose = "css_pics/btn_close.png";
 const char* const kClosePressed = "css_pics/btn_close_pressed.png";
+const char* const kWarningPicture = "css_pics/btn_no.png";
+const char* const kWarningPressedPicture = "css_pics/btn_no_pressed.png";
+const char* const kSafePicture = "css_pics/btn_yes.png";
+const char* const kSafePressedPicture = "css_pics/btn_yes_pressed.png";
 const Color4B kInk{70, 44, 30, 255};
 const int kVolumeStep = 10;
 
@@ -82,6 +86,7 @@ bool SettingsLayer::init() {
     focus->setFocus(doneBtn);
     focus->setBackButton(doneBtn);
     refresh();
+    scheduleUpdate();
     DataStub::getInstance()->logScreen("SettingsLayer");
     return true;
 }
@@ -191,6 +196,16 @@ void SettingsLayer::toggleFullscreen() {
     refresh();
 }
 
+// F11 and Alt+Enter change the window behind the settings' back: the button
+// shows the window as it is.
+void SettingsLayer::update(float) {
+    if (fullscreenBtn && fullscreenBtn->getTitleText() != fullscreenCaption()) refresh();
+}
+
+std::string SettingsLayer::fullscreenCaption() {
+    return !WindowControl::hasWindow() ? "no window" : WindowControl::isFullscreen() ? "On" : "Off";
+}
+
 void SettingsLayer::keepFullscreenChoice() {
     WindowControl::setChangeListener([](bool on) {
         Preferences& p = Preferences::get();
@@ -221,8 +236,15 @@ void SettingsLayer::askToReset() {
         },
         [] {}, true, false, "Reset", "Keep", false, false);
     if (tip) {
-        // Keep is the safe answer: it has the focus.
-        if (Node* keepBtn = tip->rateNode ? tip->rateNode->getChildByName("noBtn") : nullptr) {
+        // Keep is the safe answer: it has the focus and the go-ahead green;
+        // Reset, which loses the progress, takes the warning red.
+        Node* resetBtn = tip->rateNode ? tip->rateNode->getChildByName("yesBtn") : nullptr;
+        Node* keepBtn = tip->rateNode ? tip->rateNode->getChildByName("noBtn") : nullptr;
+        if (auto* reset = dynamic_cast<ui::Button*>(resetBtn))
+            reset->loadTextures(kWarningPicture, kWarningPressedPicture, "", ui::TextureResType::Local);
+        if (auto* keep = dynamic_cast<ui::Button*>(keepBtn))
+            keep->loadTextures(kSafePicture, kSafePressedPicture, "", ui::TextureResType::Local);
+        if (keepBtn) {
             for (const auto& child : tip->getChildren())
                 if (auto* ring = dynamic_cast<ui::FocusRing*>(child.get())) ring->setFocus(keepBtn);
         }
@@ -242,7 +264,7 @@ void SettingsLayer::refresh() {
     if (effectValue) effectValue->setString(std::to_string(p.effectVolume));
     if (fullscreenBtn) {
         fullscreenBtn->setEnabled(WindowControl::hasWindow());
-        fullscreenBtn->setTitleText(!WindowControl::hasWindow() ? "no window" : WindowControl::isFullscreen() ? "On" : "Off");
+        fullscreenBtn->setTitleText(fullscreenCaption());
     }
     if (focusPauseBtn) focusPauseBtn->setTitleText(p.pauseOnFocusLoss ? "On" : "Off");
     for (int a = 0; a < Preferences::kActionCount; ++a) {

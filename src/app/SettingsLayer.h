@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "app/TraceNamed.h"
 #include "app/TransLayer.h"
@@ -22,6 +23,7 @@ class SettingsLayer : public TransLayer, public TraceNamed {
 public:
     static engine::RefPtr<SettingsLayer> create();
     bool init() override;
+    void update(float dt) override;
     const char* traceName() const override { return "SettingsLayer"; }
     bool isTraceOverlay() const override { return true; }
 
@@ -61,6 +63,7 @@ private:
     void askToReset();
     void refresh();
     void changed();
+    static std::string fullscreenCaption();
 
     engine::Node* panel_ = nullptr;
     int listening_ = -1;   // the action waiting for its key, or -1

@@ -132,6 +132,14 @@ TEST_F(SettingsLayerTest, ResetAsksAndThenStartsTheProgressOver) {
     for (const auto& child : s->getChildren())
         if (auto* t = dynamic_cast<TipLayer*>(child.get())) tip = t;
     ASSERT_NE(tip, nullptr);
+    // Reset, which loses the progress, is the warning red; Keep the safe green.
+    auto* resetChoice = dynamic_cast<ui::Button*>(tip->rateNode->getChildByName("yesBtn"));
+    auto* keepChoice = dynamic_cast<ui::Button*>(tip->rateNode->getChildByName("noBtn"));
+    ASSERT_NE(resetChoice, nullptr);
+    ASSERT_NE(keepChoice, nullptr);
+    EXPECT_EQ(resetChoice->getNormalFileName(), "css_pics/btn_no.png");
+    EXPECT_EQ(keepChoice->getNormalFileName(), "css_pics/btn_yes.png");
+    EXPECT_EQ(resetChoice->getTitleText(), "Reset");
     // Keep has the focus: Enter at once changes nothing.
     pressKey(KeyCode::Enter);
     EXPECT_EQ(store()->getIntegerForKey("reach_level_num"), 13);
@@ -183,7 +191,10 @@ TEST_F(SettingsLayerTest, FullScreenIsKeptForTheNextStart) {
     EXPECT_TRUE(full);
     EXPECT_EQ(s->fullscreenBtn->getTitleText(), "On");
     EXPECT_NE(settingsText().find("\"fullscreen\": true"), std::string::npos);
+    full = false;
     WindowControl::notifyChanged(false);   // F11 in the window
+    runFrames(1);
+    EXPECT_EQ(s->fullscreenBtn->getTitleText(), "Off") << "the button follows the window";
     Preferences::reset();
     EXPECT_FALSE(Preferences::get().fullscreen);
     WindowControl::install({});
@@ -201,6 +212,75 @@ TEST_F(SettingsLayerTest, AHandEditedFileIsReadWithinItsRanges) {
     EXPECT_EQ(p.keys[size_t(Preferences::Action::Fire)], Preferences().keys[size_t(Preferences::Action::Fire)]);
     EXPECT_EQ(p.keys[size_t(Preferences::Action::Left)], Preferences().keys[size_t(Preferences::Action::Left)]);
     EXPECT_EQ(Preferences::fromJson("not json").musicVolume, 100);
+}
+
+// The arrows walk the panel in rows: beside a button in its row first, down
+// to the next row, never past one.
+TEST_F(SettingsLayerTest, TheArrowsWalkThePanelRowByRow) {
+    WindowControl::install({[] { return false; }, [](bool) {}});   // a window: full screen can be chosen
+    SettingsLayer* s = openOverTitle();
+    ASSERT_NE(s, nullptr);
+    using Action = Preferences::Action;
+    auto keyBtn = [s](Action a) { return s->keyBtns[size_t(a)]; };
+    struct Case {
+        const char* what;
+        ui::Button* from;
+        KeyCode key;
+        ui::Button* to;
+    } cases[] = {
+        {"Done, left", s->doneBtn, KeyCode::Left, s->resetBtn},
+        {"Reset progress, right", s->resetBtn, KeyCode::Right, s->doneBtn},
+        {"Music -, down", s->musicDown, KeyCode::Down, s->effectDown},
+        {"Effects -, down", s->effectDown, KeyCode::Down, s->fullscreenBtn},
+        {"Effects +, down", s->effectUp, KeyCode::Down, s->fullscreenBtn},
+        {"Full screen, down", s->fullscreenBtn, KeyCode::Down, s->focusPauseBtn},
+        {"Full screen, up", s->fullscreenBtn, KeyCode::Up, s->effectUp},
+        {"Pause key, down", keyBtn(Action::Pause), KeyCode::Down, s->doneBtn},
+        {"Done, up", s->doneBtn, KeyCode::Up, keyBtn(Action::Pause)},
+        {"Fire key, right", keyBtn(Action::Fire), KeyCode::Right, keyBtn(Action::Pause)},
+        {"Left key, right", keyBtn(Action::Left), KeyCode::Right, keyBtn(Action::Right)},
+        {"Effects -, right", s->effectDown, KeyCode::Right, s->effectUp},
+    };
+    for (const Case& c : cases) {
+        s->focus->setFocus(c.from);
+        pressKey(c.key);
+        EXPECT_EQ(s->focus->getFocus(), c.to) << c.what;
+    }
+    WindowControl::install({});
+}
+
+// Every caption fits its button, however long the keys bound to it.
+TEST_F(SettingsLayerTest, EveryCaptionFitsItsButtonAtLongBindings) {
+    using Action = Preferences::Action;
+    Preferences p;
+    const KeyCode longest[] = {KeyCode::NonUsBackslash, KeyCode::PrintScreen, KeyCode::ScrollLock,
+                               KeyCode::KeypadMultiply, KeyCode::Apostrophe,    KeyCode::Backspace,
+                               KeyCode::CapsLock,       KeyCode::RightBracket, KeyCode::PageDown,
+                               KeyCode::KeypadPeriod};
+    for (int a = 0; a < Preferences::kActionCount; ++a) p.keys[size_t(a)].clear();
+    for (size_t k = 0; k < std::size(longest); ++k) p.addKey(Action(k % Preferences::kActionCount), longest[k]);
+    p.addKey(Action::Jump, KeyCode::Space);
+    p.addKey(Action::Jump, KeyCode::Up);
+    for (int a = 0; a < Preferences::kActionCount; ++a)
+        if (p.keys[size_t(a)].empty()) p.addKey(Action(a), KeyCode(int(KeyCode::F1) + a));
+    for (const Preferences& bindings : {Preferences(), p}) {
+        Preferences::set(bindings);
+        RefPtr<SettingsLayer> s(openOverTitle());
+        ASSERT_NE(s, nullptr);
+        std::vector<Node*> all;
+        s->focus->setFocus(s->keyBtns[0]);
+        pressKey(KeyCode::Enter);   // "press a key..." on one of them
+        for (Node* n : ui::FocusRing::buttonsIn(s.get())) all.push_back(n);
+        ASSERT_FALSE(all.empty());
+        for (Node* n : all) {
+            auto* b = dynamic_cast<ui::Button*>(n);
+            if (!b || !b->getTitleRenderer() || b->getTitleText().empty()) continue;
+            const float drawn = b->getTitleRenderer()->getContentSize().width * b->getTitleRenderer()->getScaleX();
+            EXPECT_LE(drawn, b->titleRoom() + 0.5f) << b->getTitleText();
+        }
+        pressKey(KeyCode::Escape);
+        s->removeFromParent();
+    }
 }
 
 }  // namespace

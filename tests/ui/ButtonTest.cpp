@@ -244,6 +244,40 @@ TEST_F(ButtonTest, TitleNeedsTextAndFont) {
     EXPECT_EQ(button->getTitleRenderer()->getString(), "Go");
 }
 
+// A title never runs past its button: a long one is drawn smaller, to the
+// room between the rounded ends; a short one keeps its size, also after a
+// long one, a bigger font or a resize.
+TEST_F(ButtonTest, ATitleIsShrunkToFitTheButton) {
+    const std::string font = uitest::fontFile();
+    if (font.empty()) GTEST_SKIP() << "no TrueType font installed";
+    button->setTitleFontName(font);
+    EXPECT_FLOAT_EQ(button->titleRoom(), 100 - 0.6f * 40);
+    struct Case {
+        const char* title;
+        float fontSize;
+        engine::SizeF size;
+    } cases[] = {
+        {"Go", 20, {100, 40}},
+        {"Pause: escape / pause / keypad enter", 20, {100, 40}},
+        {"Go", 20, {100, 40}},
+        {"Jump: space / up / j", 60, {100, 40}},
+        {"Jump: space / up / j", 20, {400, 40}},
+    };
+    for (const Case& c : cases) {
+        button->setContentSize(c.size);
+        button->setTitleFontSize(c.fontSize);
+        button->setTitleText(c.title);
+        engine::Label* title = button->getTitleRenderer();
+        ASSERT_NE(title, nullptr);
+        const float natural = title->getContentSize().width;
+        const float drawn = natural * title->getScaleX();
+        EXPECT_LE(drawn, button->titleRoom() + 0.01f) << c.title;
+        EXPECT_FLOAT_EQ(title->getScaleX(), title->getScaleY()) << c.title;
+        if (natural <= button->titleRoom()) EXPECT_FLOAT_EQ(title->getScaleX(), 1.0f) << c.title;
+        else EXPECT_NEAR(drawn, button->titleRoom(), 0.5f) << c.title << ": shrunk no more than it needs";
+    }
+}
+
 TEST_F(ButtonTest, CloneCopiesPicturesStateAndHandlers) {
     button->setName("startBtn");
     button->setTag(7);

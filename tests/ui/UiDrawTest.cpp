@@ -3,12 +3,15 @@
 // part, a panel fills its background, a held button shows its pressed picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
 #include "UiTestKit.h"
 #include "engine/Renderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FocusRing.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/PageView.h"
 #include "engine/ui/Panel.h"
@@ -37,7 +40,7 @@ protected:
         renderer = std::make_unique<engine::Renderer>(device.get());
         uitest::director()->setFrameSize(SizeF(kFrameW, kFrameH));
 
-        auto backdrop = ui::Panel::create();
+        backdrop = ui::Panel::create();
         backdrop->setContentSize(SizeF(kFrameW, kFrameH));
         backdrop->setBackGroundColor(kBackdrop);
         scene->addChild(backdrop, -1);
@@ -92,6 +95,7 @@ protected:
     std::unique_ptr<platform::OffscreenRenderDevice> device;
     std::unique_ptr<engine::Renderer> renderer;
     std::vector<uint8_t> pixels;
+    RefPtr<ui::Panel> backdrop;
     RefPtr<ui::PageView> pages;
     RefPtr<ui::LoadingBar> bar;
     RefPtr<ui::Button> button;
@@ -122,6 +126,39 @@ TEST_F(UiDrawTest, WidgetsDrawWhereTheyShould) {
     EXPECT_EQ(at({140, 50}), (Color3B{255, 255, 255}));
     EXPECT_EQ(at({295, 45}), (Color3B{250, 130, 0}));   // held: the pressed picture
     touchUp({295, 45});
+}
+
+// The contrast ratio of two colours as the web's accessibility rules define it.
+double luminance(Color3B c) {
+    auto linear = [](uint8_t v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+}
+double contrast(Color3B a, Color3B b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The focus frame stands out (3:1 or more) on every background: the cream
+// panels, the dark veil, the green buttons, its own yellow.
+TEST_F(UiDrawTest, TheFocusFrameReadsOnEveryBackground) {
+    RefPtr<ui::FocusRing> ring = ui::FocusRing::attach(scene.get(), {button.get()});
+    ASSERT_TRUE(ring);
+    uitest::dispatcher()->handleKeyPressed(engine::KeyCode::Tab);
+    uitest::stepFrames(1);
+    ASSERT_EQ(ring->getFocus(), button.get());
+    const Color3B backgrounds[] = {{255, 241, 214}, {20, 20, 20}, {60, 190, 110}, {255, 211, 68}, {120, 190, 255}};
+    for (const Color3B& bg : backgrounds) {
+        backdrop->setBackGroundColor(bg);
+        draw("focus");
+        // Across the frame's left side, level with the button's middle (the
+        // button's box begins at x 290).
+        double best = 0;
+        for (float x = 270; x < 290; x += 1) best = std::max(best, contrast(at({x, 55}), bg));
+        EXPECT_GE(best, 3.0) << int(bg.r) << "," << int(bg.g) << "," << int(bg.b);
+    }
 }
 
 }  // namespace

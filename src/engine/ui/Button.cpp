@@ -1,5 +1,7 @@
 #include "engine/ui/Button.h"
 
+#include <algorithm>
+
 #include "engine/ui/WidgetPicture.h"
 
 namespace engine::ui {
@@ -111,7 +113,17 @@ void Button::layoutRenderers() {
         p.sprite->setPosition(size.width * 0.5f, size.height * 0.5f);
         p.sprite->setScale(sx, sy);
     }
-    if (title_) title_->setPosition(size.width * 0.5f, size.height * 0.5f);
+    if (title_) {
+        title_->setPosition(size.width * 0.5f, size.height * 0.5f);
+        const float room = titleRoom();
+        const float natural = title_->getContentSize().width;
+        title_->setScale(room > 0 && natural > room ? room / natural : 1.0f);
+    }
+}
+
+float Button::titleRoom() const {
+    const SizeF size = getContentSize();
+    return std::max(0.0f, size.width - 0.6f * size.height);
 }
 
 // --- title ---------------------------------------------------------------

@@ -41,7 +41,9 @@ public:
     // The picture on show now.
     Sprite* getShownRenderer() const;
 
-    // The title is drawn centred once it has a text and a font.
+    // The title is drawn centred once it has a text and a font. It always
+    // fits: a title wider than the room between the button's rounded ends
+    // (titleRoom) is drawn smaller, whatever the text.
     void setTitleText(const std::string& text);
     const std::string& getTitleText() const { return titleText_; }
     void setTitleFontName(const std::string& fontFile);
@@ -51,6 +53,9 @@ public:
     void setTitleColor(const Color3B& color);
     const Color3B& getTitleColor() const { return titleColor_; }
     Label* getTitleRenderer() const { return title_.get(); }
+    // The width a title may take: the content width less the rounded ends
+    // (0.3 of the height a side); 0 for a button without a size.
+    float titleRoom() const;
 
     void setContentSize(const SizeF& size) override;
 

@@ -14,8 +14,12 @@ namespace engine::ui {
 
 namespace {
 
+// Yellow with a dark edge on both sides: one of the two stands out on every
+// background, the cream panels and the yellow pictures as well as the dark veil.
 const Color4B kFrameColour{255, 211, 68, 255};
+const Color4B kFrameEdgeColour{48, 28, 18, 255};
 const float kFrameWidth = 4.0f;
+const float kFrameEdge = 2.0f;
 const float kFrameMargin = 6.0f;
 
 // The widget's content rectangle as it lies in world space.
@@ -155,8 +159,10 @@ bool FocusRing::handleKey(KeyCode code) {
     }
 }
 
-// The nearest button whose centre lies ahead (within a wide cone), a button
-// straight ahead counting as nearer than one off to the side.
+// Screens are read in rows. Left and right keep to the focused button's row
+// (the nearest button beside it that way); up and down go to the nearest row
+// that way and there to the button nearest across. Failing that, the nearest
+// button ahead within a wide cone, one straight ahead counting as nearer.
 void FocusRing::move(Vec2f direction) {
     if (!canFocus(focus_.get())) {
         Widget* first = firstFocusable();
@@ -168,21 +174,54 @@ void FocusRing::move(Vec2f direction) {
         drawFrame();
         return;
     }
+    const bool sideways = direction.x != 0;
+    const RectF fromBox = worldBox(focus_.get());
     const Vec2f from = centreOf(focus_.get());
-    Widget* best = nullptr;
-    float bestScore = std::numeric_limits<float>::max();
+    // Two boxes share a row when their middle halves overlap in height.
+    auto sameRow = [](const RectF& a, const RectF& b) {
+        return a.getMinY() + a.size.height / 4 < b.getMaxY() - b.size.height / 4 &&
+               b.getMinY() + b.size.height / 4 < a.getMaxY() - a.size.height / 4;
+    };
+    Widget* inRow = nullptr;   // sideways: beside it; up or down: in the nearest row
+    float inRowAhead = std::numeric_limits<float>::max();
+    Widget* inCone = nullptr;
+    float coneScore = std::numeric_limits<float>::max();
+    std::vector<Widget*> ahead;
     for (const auto& b : buttons_) {
         if (b == focus_ || !canFocus(b.get())) continue;
         const Vec2f d = centreOf(b.get()) - from;
-        const float ahead = d.x * direction.x + d.y * direction.y;
+        const float forward = d.x * direction.x + d.y * direction.y;
         const float aside = std::fabs(d.x * direction.y - d.y * direction.x);
-        if (ahead < 1.0f || aside > 2.0f * ahead) continue;
-        const float score = ahead + 2.0f * aside;
-        if (score < bestScore) {
-            bestScore = score;
-            best = b.get();
+        if (forward < 1.0f) continue;
+        const RectF box = worldBox(b.get());
+        if (sideways && sameRow(fromBox, box) && forward < inRowAhead) {
+            inRowAhead = forward;
+            inRow = b.get();
+        }
+        if (!sideways && !sameRow(fromBox, box)) ahead.push_back(b.get());
+        if (aside <= 2.0f * forward && forward + 2.0f * aside < coneScore) {
+            coneScore = forward + 2.0f * aside;
+            inCone = b.get();
         }
     }
+    if (!sideways && !ahead.empty()) {
+        auto forwardOf = [&](Widget* w) {
+            const Vec2f d = centreOf(w) - from;
+            return d.x * direction.x + d.y * direction.y;
+        };
+        Widget* nearest = *std::min_element(ahead.begin(), ahead.end(),
+                                            [&](Widget* a, Widget* b) { return forwardOf(a) < forwardOf(b); });
+        float bestAside = std::numeric_limits<float>::max();
+        for (Widget* w : ahead) {
+            if (!sameRow(worldBox(nearest), worldBox(w))) continue;
+            const float aside = std::fabs(centreOf(w).x - from.x);
+            if (aside < bestAside) {
+                bestAside = aside;
+                inRow = w;
+            }
+        }
+    }
+    Widget* best = inRow ? inRow : inCone;
     if (best) {
         focus_ = best;
         drawFrame();
@@ -237,7 +276,9 @@ void FocusRing::drawFrame() {
     const Vec2f a = convertToNodeSpace(Vec2f(box.getMinX() - kFrameMargin, box.getMinY() - kFrameMargin));
     const Vec2f b = convertToNodeSpace(Vec2f(box.getMaxX() + kFrameMargin, box.getMaxY() + kFrameMargin));
     frame_->clear();
-    frame_->drawPolygon({a, Vec2f(b.x, a.y), b, Vec2f(a.x, b.y)}, Color4B{0, 0, 0, 0}, kFrameWidth, kFrameColour);
+    const std::vector<Vec2f> corners = {a, Vec2f(b.x, a.y), b, Vec2f(a.x, b.y)};
+    frame_->drawPolygon(corners, Color4B{0, 0, 0, 0}, kFrameWidth + 2 * kFrameEdge, kFrameEdgeColour);
+    frame_->drawPolygon(corners, Color4B{0, 0, 0, 0}, kFrameWidth, kFrameColour);
 }
 
 }  // namespace engine::ui

@@ -8,8 +8,9 @@
 // focused button exactly as a tap on it would; Escape runs the back action;
 // a pad's d-pad, A, Start and Back are the arrows, Enter and Escape;
 // page keys, and left or right with no button further that way, run the
-// page action. A frame around the focused button shows where it is, except
-// while the player is using touch.
+// page action. A frame around the focused button (yellow, edged in dark
+// brown, so it reads on light and dark backgrounds alike) shows where it is,
+// except while the player is using touch.
 #pragma once
 
 #include <functional>
