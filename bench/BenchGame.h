@@ -1,9 +1,10 @@
 // The game launched in the benchmark's own process as the program launches
 // it (spawners, counters, texture key, design size), on a store in a fresh
-// folder, silent, with the program's default offscreen frame; torn down again
-// when it goes out of scope.
+// folder, silent, with the program's default offscreen frame (or a window
+// drawn on the processor); torn down again when it goes out of scope.
 #pragma once
 
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -26,6 +27,7 @@
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/tilemap/TMXTiledMap.h"
 #include "platform/OffscreenRenderDevice.h"
+#include "platform/WindowSurfaceRenderDevice.h"
 #include "play/GameScene.h"
 #include "world/TileMapLayer.h"
 
@@ -65,7 +67,8 @@ class BenchGame {
 public:
     // firstScene builds the scene the launch runs; on failure the benchmark is skipped.
     BenchGame(benchmark::State& state, std::function<engine::RefPtr<engine::Scene>()> firstScene) {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        // A measuring script may name a real display driver for the window benchmarks.
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         if (!std::filesystem::exists(resDir() + "/levels")) {
             state.SkipWithError("no shipped content: build the `content` and `levels` targets first");
@@ -93,6 +96,10 @@ public:
     ~BenchGame() {
         renderer_.reset();
         device_.reset();
+        if (window_) {
+            SDL_DestroyWindow(window_);
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        }
         engine::Director::getInstance()->resetForTests();
         DataStub::resetInstanceForTests();
         engine::UserDefault::getInstance()->close();
@@ -105,6 +112,23 @@ public:
     void step(int frames = 1) {
         for (int i = 0; i < frames; ++i) engine::Director::getInstance()->mainLoopStep();
     }
+    // Draws from now on into a window, as the program does on the processor
+    // (the frame drawn as headless, then shown). Before the first draw.
+    bool useWindow(benchmark::State& state) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            state.SkipWithError(SDL_GetError());
+            return false;
+        }
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        window_ = SDL_CreateWindow("bench", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kFrameW, kFrameH, 0);
+        if (window_) device_ = platform::WindowSurfaceRenderDevice::create(window_);
+        if (!device_) {
+            state.SkipWithError("no window to draw into");
+            return false;
+        }
+        renderer_ = std::make_unique<engine::Renderer>(device_.get());
+        return true;
+    }
     // One frame drawn by the software renderer of the headless program.
     void draw() {
         if (!renderer_) {
@@ -116,12 +140,14 @@ public:
     }
     engine::Renderer* renderer() const { return renderer_.get(); }
     platform::OffscreenRenderDevice* device() const { return device_.get(); }
+    SDL_Window* window() const { return window_; }
 
 private:
     std::filesystem::path dir_;
     std::unique_ptr<GameApplication> app_;
     std::unique_ptr<platform::OffscreenRenderDevice> device_;
     std::unique_ptr<engine::Renderer> renderer_;
+    SDL_Window* window_ = nullptr;
     bool ready_ = false;
 };
 

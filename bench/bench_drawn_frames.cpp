@@ -1,7 +1,9 @@
 // Drawn frames of the real screens in the headless software renderer: the
 // title over its demo level (target: under 2 ms) and a level with 100 walkers
-// in view (target: under 4 ms). Only the drawing is timed; the frame update
-// has its own benchmark.
+// in view (target: under 1.5 ms); and the walkers in a window drawn on the
+// processor, shown frame included (target: under 2 ms; SDL's dummy display
+// unless SDL_VIDEODRIVER names a real one). Only the drawing is timed; the
+// frame update has its own benchmark.
 #include <benchmark/benchmark.h>
 
 #include "BenchGame.h"
@@ -29,10 +31,11 @@ void BM_DrawnTitleFrame(benchmark::State& state) {
 BENCHMARK(BM_DrawnTitleFrame)->Unit(benchmark::kMillisecond);
 
 // Level 2 with walkers spread over the screen, in ten rows of ten.
-void BM_DrawnFrameWalkers(benchmark::State& state) {
+void drawWalkers(benchmark::State& state, bool inWindow) {
     const int walkers = int(state.range(0));
     bench::BenchGame game(state, [] { return GameScene::createScene(2); });
     if (!game.ready()) return;
+    if (inWindow && !game.useWindow(state)) return;
     GameScene* play = GameScene::inScene(engine::Director::getInstance()->getRunningScene());
     const SpawnRegistry::SpawnFunction* spawn = SpawnRegistry::find(kSpNormal1);
     if (!play || !play->getTileMapLayer() || !spawn) {
@@ -50,6 +53,11 @@ void BM_DrawnFrameWalkers(benchmark::State& state) {
     for (auto _ : state) game.draw();
     countTriangles(state, game);
 }
+
+void BM_DrawnFrameWalkers(benchmark::State& state) { drawWalkers(state, false); }
 BENCHMARK(BM_DrawnFrameWalkers)->Arg(0)->Arg(100)->Unit(benchmark::kMillisecond);
+
+void BM_DrawnFrameWalkersInWindow(benchmark::State& state) { drawWalkers(state, true); }
+BENCHMARK(BM_DrawnFrameWalkersInWindow)->Arg(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -14,9 +14,11 @@
 #include "engine/Renderer.h"
 #include "engine/WindowControl.h"
 #include "platform/OffscreenRenderDevice.h"
+#include "platform/RendererChoice.h"
 #include "platform/Screenshot.h"
 #include "platform/SdlInput.h"
 #include "platform/SdlRenderDevice.h"
+#include "platform/WindowSurfaceRenderDevice.h"
 
 namespace platform {
 
@@ -38,8 +40,8 @@ void sayNoDisplay(const char* why) {
 
 extern "C" void onStopSignal(int) { stopRequested.store(true); }
 
-// GL drivers that draw on the processor: there SDL's own software renderer is
-// several times cheaper than GL for the same frames.
+// GL drivers that draw on the processor: there the frame drawn as headless is
+// several times cheaper than GL for the same pictures.
 bool isSoftwareGl(SDL_Renderer* r) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(r, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
@@ -142,53 +144,63 @@ bool Application::openWindow() {
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, a.alpha);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, a.depth);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencil);
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (config_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow("Brolt", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.width,
-                               config_.height, flags);
-    if (!window_) {
-        std::fprintf(stderr, "brolt: cannot open a %dx%d window: %s\n", config_.width, config_.height, SDL_GetError());
-        return false;
-    }
-    setWindowIcon();
-    SDL_Renderer* r = createFastestRenderer();
-    if (!r) {
+    window_ = createWindow();
+    if (!window_) return false;
+    device_ = createWindowDevice();
+    if (!device_) {
         std::fprintf(stderr, "brolt: cannot draw into the window: %s\n", SDL_GetError());
         return false;
     }
-    device_ = SdlRenderDevice::create(r);
     engine::WindowControl::install({[this] { return isFullscreen(); },
                                     [this](bool on) {
                                         if (on != isFullscreen()) toggleFullscreen();
                                     }});
-    return device_ != nullptr;
+    return true;
 }
 
-// The GPU where there is one; SDL's software renderer, drawing straight into
-// the window, where GL itself runs on the processor. SDL_RENDER_DRIVER in the
-// environment still chooses for the player.
-SDL_Renderer* Application::createFastestRenderer() {
-    const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    SDL_Renderer* r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (r && !(chosen && *chosen) && isSoftwareGl(r)) {
-        SDL_DestroyRenderer(r);
-        r = nullptr;
+SDL_Window* Application::createWindow() {
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (config_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* window = SDL_CreateWindow("Brolt", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.width,
+                                          config_.height, flags);
+    if (!window) {
+        std::fprintf(stderr, "brolt: cannot open a %dx%d window: %s\n", config_.width, config_.height, SDL_GetError());
+        return nullptr;
     }
-    if (!r) {
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    }
-    return r;
+    setWindowIcon(window);
+    return window;
 }
 
-void Application::setWindowIcon() {
+// The GPU where there is one; where there is none, or GL runs on the
+// processor, the frame drawn as headless, into the window's own surface.
+// SDL_RENDER_DRIVER in the environment still chooses for the player.
+std::unique_ptr<SdlRenderDevice> Application::createWindowDevice() {
+    const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const WindowDrawing way = chooseWindowDrawing(hint ? hint : "", gpuDevicePresent());
+    if (way != WindowDrawing::Processor) {
+        SDL_Renderer* r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (r && (way == WindowDrawing::Named || !isSoftwareGl(r))) return SdlRenderDevice::create(r);
+        if (r) {
+            // A fresh window without GL, so that SDL lets its library go again.
+            SDL_DestroyRenderer(r);
+            SDL_DestroyWindow(window_);
+            window_ = createWindow();
+            if (!window_) return nullptr;
+        }
+    }
+    // Else SDL would ask GL whether to put it behind the window's surface.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return WindowSurfaceRenderDevice::create(window_);
+}
+
+void Application::setWindowIcon(SDL_Window* window) {
     if (config_.iconFile.empty()) return;
     SDL_Surface* icon = IMG_Load(config_.iconFile.c_str());
     if (!icon) {
         std::fprintf(stderr, "brolt: no window icon: %s\n", IMG_GetError());
         return;
     }
-    SDL_SetWindowIcon(window_, icon);
+    SDL_SetWindowIcon(window, icon);
     SDL_FreeSurface(icon);
 }
 
@@ -207,7 +219,8 @@ std::string Application::rendererName() const {
     if (!window_) return "offscreen";
     SDL_RendererInfo info;
     SDL_Renderer* r = SDL_GetRenderer(window_);
-    return r && SDL_GetRendererInfo(r, &info) == 0 ? info.name : "";
+    if (!r) return "software";   // the frame drawn on the processor, shown in the window's surface
+    return SDL_GetRendererInfo(r, &info) == 0 ? info.name : "";
 }
 
 void Application::updateGeometry() {
@@ -360,6 +373,9 @@ void Application::saveScreenshots() {
     std::vector<uint8_t> rgba;
     int w = 0, h = 0;
     bool have = !minimized_ && device_->readPixels(rgba, w, h);
+    // A screen shows no see-through pixels: blending leaves the frame's alpha
+    // a little under opaque in places, which the window never shows.
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
     for (auto& [f, path] : config_.screenshots) {
         if (f != frame_) continue;
         if (!have) {

@@ -16,7 +16,6 @@
 #include "engine/ApplicationDelegate.h"
 
 union SDL_Event;
-struct SDL_Renderer;
 struct SDL_Window;
 
 namespace engine {
@@ -101,8 +100,9 @@ public:
 
 private:
     bool openWindow();
-    SDL_Renderer* createFastestRenderer();
-    void setWindowIcon();
+    SDL_Window* createWindow();
+    std::unique_ptr<SdlRenderDevice> createWindowDevice();
+    void setWindowIcon(SDL_Window* window);
     void updateGeometry();
     void updateBackground();
     void drawFrame(bool capture);

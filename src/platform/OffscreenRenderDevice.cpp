@@ -6,23 +6,46 @@
 
 namespace platform {
 
-std::unique_ptr<OffscreenRenderDevice> OffscreenRenderDevice::create(int width, int height) {
+bool OffscreenRenderDevice::makeFrame(int width, int height, SDL_Surface*& surface, SDL_Renderer*& renderer) {
     if (width <= 0 || height <= 0) {
         std::fprintf(stderr, "OffscreenRenderDevice: bad frame size %dx%d\n", width, height);
-        return nullptr;
+        return false;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
         std::fprintf(stderr, "OffscreenRenderDevice: cannot make a %dx%d frame: %s\n", width, height, SDL_GetError());
-        return nullptr;
+        return false;
     }
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    renderer = SDL_CreateSoftwareRenderer(surface);
     if (!renderer) {
         std::fprintf(stderr, "OffscreenRenderDevice: no software renderer: %s\n", SDL_GetError());
         SDL_FreeSurface(surface);
-        return nullptr;
+        return false;
     }
+    return true;
+}
+
+std::unique_ptr<OffscreenRenderDevice> OffscreenRenderDevice::create(int width, int height) {
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    if (!makeFrame(width, height, surface, renderer)) return nullptr;
     return std::unique_ptr<OffscreenRenderDevice>(new OffscreenRenderDevice(renderer, surface));
+}
+
+bool OffscreenRenderDevice::resize(int width, int height) {
+    if (width == surface_->w && height == surface_->h) return true;
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    if (!makeFrame(width, height, surface, renderer)) return false;
+    if (!moveToRenderer(renderer)) {
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+        return false;
+    }
+    SDL_FreeSurface(surface_);
+    surface_ = surface;
+    setDirectTarget({static_cast<uint8_t*>(surface->pixels), surface->pitch, surface->w, surface->h});
+    return true;
 }
 
 OffscreenRenderDevice::OffscreenRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface)

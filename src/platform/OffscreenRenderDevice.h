@@ -19,9 +19,18 @@ public:
     void endFrame() override;
     // The frame in memory, available at any time after endFrame.
     bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
+    // A new, empty frame of this size; the pictures stay. False (and one line
+    // on stderr) when it cannot be made: the old frame stays.
+    bool resize(int width, int height);
+
+protected:
+    // An RGBA frame and the software renderer drawing into it; false (and one
+    // line on stderr) when either cannot be made.
+    static bool makeFrame(int width, int height, SDL_Surface*& surface, SDL_Renderer*& renderer);
+    OffscreenRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface);
+    SDL_Surface* frame() const { return surface_; }
 
 private:
-    OffscreenRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface);
     SDL_Surface* surface_;
 };
 

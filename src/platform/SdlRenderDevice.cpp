@@ -88,7 +88,7 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer) : renderer_(renderer) {
 SdlRenderDevice::~SdlRenderDevice() { shutdown(); }
 
 void SdlRenderDevice::shutdown() {
-    for (auto& [t, info] : textures_) SDL_DestroyTexture(t);
+    for (auto& [handle, info] : textures_) SDL_DestroyTexture(info.texture);
     textures_.clear();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;
@@ -126,7 +126,7 @@ uintptr_t SdlRenderDevice::createTexture(int width, int height, const uint8_t* r
     for (size_t i = 3; i < n && opaque; i += 4) opaque = rgba[i] == 255;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    TextureInfo info{opaque, int(SDL_BLENDMODE_BLEND), width, height, {}};
+    TextureInfo info{t, opaque, int(SDL_BLENDMODE_BLEND), width, height, {}};
     if (!opaque && software_ && width <= 65535) {
         info.opaqueRun.resize(size_t(width) * size_t(height));
         for (int y = 0; y < height; ++y) {
@@ -138,14 +138,53 @@ uintptr_t SdlRenderDevice::createTexture(int width, int height, const uint8_t* r
             }
         }
     }
-    textures_[t] = std::move(info);
-    return reinterpret_cast<uintptr_t>(t);
+    const uintptr_t handle = nextHandle_++;
+    textures_.emplace(handle, std::move(info));
+    return handle;
 }
 
 void SdlRenderDevice::destroyTexture(uintptr_t handle) {
-    auto* t = reinterpret_cast<SDL_Texture*>(handle);
     // Unknown handles (already freed, another device's) are ignored.
-    if (textures_.erase(t)) SDL_DestroyTexture(t);
+    auto it = textures_.find(handle);
+    if (it == textures_.end()) return;
+    SDL_DestroyTexture(it->second.texture);
+    textures_.erase(it);
+}
+
+bool SdlRenderDevice::moveToRenderer(SDL_Renderer* next) {
+    if (!renderer_ || !next) return false;
+    SDL_RenderFlush(renderer_);
+    std::unordered_map<uintptr_t, SDL_Texture*> moved;
+    bool ok = true;
+    for (auto& [handle, info] : textures_) {
+        void* texels = nullptr;
+        int pitch = 0;
+        SDL_Texture* copy = SDL_CreateTexture(next, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, info.width,
+                                              info.height);
+        ok = copy && SDL_LockTexture(info.texture, nullptr, &texels, &pitch) == 0;
+        if (ok) {
+            ok = SDL_UpdateTexture(copy, nullptr, texels, pitch) == 0;
+            SDL_UnlockTexture(info.texture);
+        }
+        if (copy) moved.emplace(handle, copy);
+        if (!ok) break;
+        SDL_SetTextureBlendMode(copy, SDL_BlendMode(info.blendMode));
+        SDL_SetTextureScaleMode(copy, SDL_ScaleModeLinear);
+    }
+    if (!ok) {
+        std::fprintf(stderr, "SdlRenderDevice: cannot move the pictures to a new frame: %s\n", SDL_GetError());
+        for (auto& [handle, copy] : moved) SDL_DestroyTexture(copy);
+        return false;
+    }
+    for (auto& [handle, info] : textures_) {
+        SDL_DestroyTexture(info.texture);
+        info.texture = moved[handle];
+    }
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = next;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    vertices_.clear();
+    return true;
 }
 
 void SdlRenderDevice::beginFrame(engine::Color4B clear) {
@@ -197,10 +236,10 @@ void SdlRenderDevice::settleClear() {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
-void SdlRenderDevice::setTextureBlend(SDL_Texture* texture, TextureInfo& info, bool blend) {
+void SdlRenderDevice::setTextureBlend(TextureInfo& info, bool blend) {
     const int mode = int(blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     if (info.blendMode == mode) return;
-    SDL_SetTextureBlendMode(texture, SDL_BlendMode(mode));
+    SDL_SetTextureBlendMode(info.texture, SDL_BlendMode(mode));
     info.blendMode = mode;
 }
 
@@ -212,12 +251,10 @@ void SdlRenderDevice::flush(SDL_Texture* texture, bool blend) {
     vertices_.clear();
 }
 
-void SdlRenderDevice::flushForDirect(SDL_Texture* texture, bool blend) {
+void SdlRenderDevice::flushForDirect(TextureInfo* info, bool blend) {
     settleClear();
-    if (texture) {
-        auto it = textures_.find(texture);
-        if (it != textures_.end()) setTextureBlend(texture, it->second, blend);
-    }
+    SDL_Texture* texture = info ? info->texture : nullptr;
+    if (info) setTextureBlend(*info, blend);
     flush(texture, blend);
     if (!texture) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RenderFlush(renderer_);
@@ -233,12 +270,13 @@ bool SdlRenderDevice::regionOpaque(const TextureInfo& info, const SDL_Rect& r) c
 
 void SdlRenderDevice::drawTriangles(uintptr_t texture, const engine::DeviceVertex* vertices, int count) {
     if (!renderer_ || !vertices || count < 3) return;
-    auto* t = reinterpret_cast<SDL_Texture*>(texture);
+    SDL_Texture* t = nullptr;
     TextureInfo* info = nullptr;
-    if (t) {
-        auto it = textures_.find(t);
+    if (texture) {
+        auto it = textures_.find(texture);
         if (it == textures_.end()) return;
         info = &it->second;
+        t = info->texture;
     }
     count -= count % 3;
     // Blending costs time and changes nothing where everything is opaque
@@ -262,7 +300,7 @@ void SdlRenderDevice::drawTriangles(uintptr_t texture, const engine::DeviceVerte
         }
     }
     auto drawDirect = [&](auto&& draw) {
-        flushForDirect(t, !opaque || (t && anyUpright));
+        flushForDirect(info, !opaque || (t && anyUpright));
         draw();
     };
 
@@ -315,9 +353,9 @@ void SdlRenderDevice::drawTriangles(uintptr_t texture, const engine::DeviceVerte
                 SDL_Rect src, dst;
                 if (allAlphaOpaque && fitsPlainCopyRect(info->width, info->height, r, src, dst) && regionOpaque(*info, src)) {
                     // What this call gathered so far goes first, in order.
-                    setTextureBlend(t, *info, true);
+                    setTextureBlend(*info, true);
                     flush(t, true);
-                    setTextureBlend(t, *info, false);
+                    setTextureBlend(*info, false);
                     coverOpaque(dst);
                     SDL_RenderCopy(renderer_, t, &src, &dst);
                     continue;
@@ -343,7 +381,7 @@ void SdlRenderDevice::drawTriangles(uintptr_t texture, const engine::DeviceVerte
         i += 3;
     }
     const bool blend = !opaque || (t && anyUpright);
-    if (t) setTextureBlend(t, *info, blend);
+    if (info) setTextureBlend(*info, blend);
     flush(t, blend);
     if (!t) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }

@@ -54,9 +54,14 @@ protected:
     // The frame's clear, if it is still owed: only where the opaque pictures
     // drawn first do not cover the frame. Before anything else is drawn.
     void settleClear();
+    // Draws from now on with next (a software renderer like the one in use),
+    // every picture moved onto it; the old renderer is freed. The pictures
+    // must be lockable (made after setDirectTarget). On failure nothing changes.
+    bool moveToRenderer(SDL_Renderer* next);
 
 private:
     struct TextureInfo {
+        SDL_Texture* texture;
         bool opaque;   // every texel has alpha 255
         int blendMode;
         int width = 0, height = 0;
@@ -66,17 +71,19 @@ private:
         std::vector<uint16_t> opaqueRun;
     };
     bool regionOpaque(const TextureInfo& info, const SDL_Rect& r) const;
-    void setTextureBlend(SDL_Texture* texture, TextureInfo& info, bool blend);
+    void setTextureBlend(TextureInfo& info, bool blend);
     void flush(SDL_Texture* texture, bool blend);
     // Everything SDL was given so far goes onto the target, before direct drawing.
-    void flushForDirect(SDL_Texture* texture, bool blend);
+    void flushForDirect(TextureInfo* info, bool blend);
     bool hasDirectTarget() const { return direct_.pixels != nullptr; }
     // An opaque rectangle about to be drawn while the clear is owed.
     void coverOpaque(const SDL_Rect& r);
 
     SDL_Renderer* renderer_ = nullptr;
     bool software_ = false;   // a software renderer: upright rectangles get its fast paths
-    std::unordered_map<SDL_Texture*, TextureInfo> textures_;
+    // By handle: handles stay the same when the pictures move to another renderer.
+    std::unordered_map<uintptr_t, TextureInfo> textures_;
+    uintptr_t nextHandle_ = 1;
     std::vector<SDL_Vertex> vertices_;
     std::vector<uint8_t> captured_;
     int capturedW_ = 0, capturedH_ = 0;

@@ -1,0 +1,164 @@
+// The program in a window on an X display (Xvfb) against the same run
+// headless: the window drawn on the processor shows exactly the pixels of the
+// headless screenshot, on the title, in a level and on its result. Where Xvfb
+// is missing, SDL's dummy display stands in (the same drawing, no X server).
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+extern char** environ;
+
+namespace {
+
+// An X server of its own on a free display, stopped at the end.
+class Xvfb {
+public:
+    Xvfb() {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        char* argv[] = {const_cast<char*>("Xvfb"), const_cast<char*>("-displayfd"), const_cast<char*>("3"),
+                        const_cast<char*>("-screen"), const_cast<char*>("0"), const_cast<char*>("1280x800x24"),
+                        const_cast<char*>("-nolisten"), const_cast<char*>("tcp"), nullptr};
+        const bool spawned = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv, environ) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        if (!spawned) pid_ = 0;
+        std::string number;
+        char c;
+        while (spawned && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (!number.empty()) display_ = ":" + number;
+    }
+    ~Xvfb() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+    const std::string& display() const { return display_; }
+
+private:
+    pid_t pid_ = 0;
+    std::string display_;
+};
+
+std::string quoted(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The picture as RGBA bytes; empty when it cannot be read.
+std::vector<uint8_t> pixelsOf(const fs::path& png, int& w, int& h) {
+    std::vector<uint8_t> out;
+    SDL_Surface* s = IMG_Load(png.c_str());
+    SDL_Surface* c = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    if (s) SDL_FreeSurface(s);
+    if (!c) return out;
+    w = c->w;
+    h = c->h;
+    for (int y = 0; y < c->h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(c->pixels) + y * c->pitch;
+        out.insert(out.end(), row, row + c->w * 4);
+    }
+    SDL_FreeSurface(c);
+    return out;
+}
+
+class WindowFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!fs::exists(binary) || !fs::exists(fs::path(BROLT_BINARY_DIR) / "res" / "levels"))
+            GTEST_SKIP() << "brolt or its content is not built";
+        dir = fs::path(BROLT_BINARY_DIR) / "test_output" / "platform_window_frame";
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+
+    // Runs the program with args on a new store; its exit code, its stderr in *log.
+    int run(const std::string& name, const std::string& environment, const std::string& args, std::string* log) {
+        const fs::path err = dir / (name + ".log");
+        const std::string cmd = environment + " " + quoted(binary.string()) + " --data-dir " +
+                                quoted((dir / ("data_" + name)).string()) + " " + args + " >/dev/null 2>" +
+                                quoted(err.string());
+        const int status = std::system(cmd.c_str());
+        *log = readFile(err);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    const fs::path binary = fs::path(BROLT_BINARY_DIR) / "brolt";
+    fs::path dir;
+};
+
+TEST_F(WindowFrameTest, TheWindowShowsTheHeadlessScreenshotOnTitleLevelAndResult) {
+    Xvfb x;
+    const std::string display = x.display().empty() ? "SDL_VIDEODRIVER=dummy"
+                                                    : "SDL_VIDEODRIVER=x11 DISPLAY=" + x.display();
+    if (x.display().empty()) std::printf("no Xvfb here: the window is on SDL's dummy display\n");
+    const std::string replay = quoted(fs::path(BROLT_SOURCE_DIR) / "content" / "replays" / "50.txt");
+    struct Run {
+        std::string name, args;
+        std::vector<std::pair<long, std::string>> shots;
+    };
+    // Level 50's recorded run wins at frame 1254; its result is up from then on.
+    const Run runs[] = {
+        {"title", "--start title --frames 75", {{75, "title"}}},
+        {"level50", "--start play:50 --input " + replay + " --frames 1300", {{240, "level"}, {1300, "result"}}},
+    };
+    for (const Run& r : runs) {
+        std::string shots[2];
+        for (const auto& [frame, name] : r.shots) {
+            shots[0] += " --screenshot " + std::to_string(frame) + ":" + quoted((dir / (name + "_window.png")).string());
+            shots[1] += " --screenshot " + std::to_string(frame) + ":" + quoted((dir / (name + "_headless.png")).string());
+        }
+        std::string log;
+        // A muted window opens no sound device: not a line from the sound system.
+        ASSERT_EQ(run(r.name + "_window", display + " SDL_RENDER_DRIVER=software", "--mute " + r.args + shots[0], &log),
+                  0)
+            << log;
+        EXPECT_EQ(log.find("ALSA"), std::string::npos) << log;
+        EXPECT_EQ(log.find("audio"), std::string::npos) << log;
+        ASSERT_EQ(run(r.name + "_headless", "SDL_VIDEODRIVER=dummy", "--headless " + r.args + shots[1], &log), 0) << log;
+        for (const auto& [frame, name] : r.shots) {
+            int ww = 0, wh = 0, hw = 0, hh = 0;
+            const std::vector<uint8_t> window = pixelsOf(dir / (name + "_window.png"), ww, wh);
+            const std::vector<uint8_t> headless = pixelsOf(dir / (name + "_headless.png"), hw, hh);
+            ASSERT_FALSE(window.empty()) << name;
+            ASSERT_EQ(ww, 1136) << name;
+            ASSERT_EQ(wh, 640) << name;
+            ASSERT_EQ(hw, ww) << name;
+            ASSERT_EQ(hh, wh) << name;
+            size_t differing = 0;
+            for (size_t i = 0; i < window.size(); i += 4)
+                differing += !std::equal(&window[i], &window[i] + 4, &headless[i]);
+            EXPECT_EQ(differing, 0u) << name << ": pixels that differ between the window and the headless screenshot";
+        }
+    }
+}
+
+}  // namespace
