@@ -116,10 +116,10 @@ InputEvent::Kind eventKindOf(platform::InputRecord::Kind kind) {
     return InputEvent::Kind::KeyDown;
 }
 
-// Headless runs never open a sound device. In a window the device plays, but
-// the game clock says when a sound has ended, as headless.
-void installAudio(bool headless) {
-    if (!headless) {
+// Headless and muted runs never open a sound device. In a window the device
+// plays, but the game clock says when a sound has ended, as headless.
+void installAudio(bool silent) {
+    if (!silent) {
         if (auto device = platform::SdlAudioBackend::create()) {
             engine::AudioEngine::setBackend(std::make_unique<platform::GameClockAudioBackend>(std::move(device)));
             return;
@@ -254,7 +254,7 @@ int main(int argc, char** argv) {
 
     if (!o.headless && !platform::Application::findDisplay()) return 1;
     if (o.headless) setenv("SDL_AUDIODRIVER", "dummy", 1);
-    installAudio(o.headless);
+    installAudio(o.headless || o.mute);
     // The player's volumes, unless the command line silences this run.
     SettingsLayer::setRunSilence(o.noMusic, o.mute);
     SettingsLayer::applyVolumes();

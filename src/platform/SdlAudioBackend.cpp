@@ -38,6 +38,13 @@ bool isMp3(const std::string& path) {
 
 int mixVolume(float volume) { return std::clamp(int(volume * MIX_MAX_VOLUME + 0.5f), 0, MIX_MAX_VOLUME); }
 
+// SDL's audio, once a process. It is never shut down: that waits for the
+// thread watching for devices to come and go (up to 0.1 s), and the end of
+// the process takes it down without waiting.
+bool startSdlAudio() {
+    return SDL_WasInit(SDL_INIT_AUDIO) != 0 || SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::create() {
@@ -51,7 +58,7 @@ bool SdlAudioBackend::open() {
         std::fprintf(stderr, "SdlAudioBackend: the audio device is already open\n");
         return false;
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (!startSdlAudio()) {
         std::fprintf(stderr, "SdlAudioBackend: no audio (%s); sounds are silent\n", SDL_GetError());
         return false;
     }
@@ -59,7 +66,6 @@ bool SdlAudioBackend::open() {
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         std::fprintf(stderr, "SdlAudioBackend: cannot open the audio device (%s); sounds are silent\n", Mix_GetError());
         Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     opened_ = true;
@@ -80,7 +86,6 @@ SdlAudioBackend::~SdlAudioBackend() {
     for (auto& [path, music] : musics_) Mix_FreeMusic(music);
     Mix_CloseAudio();
     Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     g_live = nullptr;
 }
 
