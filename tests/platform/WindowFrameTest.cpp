@@ -6,11 +6,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,45 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "kit/VirtualDisplay.h"
+
 namespace fs = std::filesystem;
-extern char** environ;
 
 namespace {
-
-// An X server of its own on a free display, stopped at the end.
-class Xvfb {
-public:
-    Xvfb() {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        char* argv[] = {const_cast<char*>("Xvfb"), const_cast<char*>("-displayfd"), const_cast<char*>("3"),
-                        const_cast<char*>("-screen"), const_cast<char*>("0"), const_cast<char*>("1280x800x24"),
-                        const_cast<char*>("-nolisten"), const_cast<char*>("tcp"), nullptr};
-        const bool spawned = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv, environ) == 0;
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        if (!spawned) pid_ = 0;
-        std::string number;
-        char c;
-        while (spawned && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        close(fds[0]);
-        if (!number.empty()) display_ = ":" + number;
-    }
-    ~Xvfb() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-    }
-    const std::string& display() const { return display_; }
-
-private:
-    pid_t pid_ = 0;
-    std::string display_;
-};
 
 std::string quoted(const std::string& s) {
     std::string q = "'";
@@ -116,10 +78,9 @@ protected:
 };
 
 TEST_F(WindowFrameTest, TheWindowShowsTheHeadlessScreenshotOnTitleLevelAndResult) {
-    Xvfb x;
-    const std::string display = x.display().empty() ? "SDL_VIDEODRIVER=dummy"
-                                                    : "SDL_VIDEODRIVER=x11 DISPLAY=" + x.display();
-    if (x.display().empty()) std::printf("no Xvfb here: the window is on SDL's dummy display\n");
+    testkit::VirtualDisplay x;
+    const std::string display = x.name().empty() ? "SDL_VIDEODRIVER=dummy" : "SDL_VIDEODRIVER=x11 DISPLAY=" + x.name();
+    if (x.name().empty()) std::printf("no Xvfb here: the window is on SDL's dummy display\n");
     const std::string replay = quoted(fs::path(BROLT_SOURCE_DIR) / "content" / "replays" / "50.txt");
     struct Run {
         std::string name, args;

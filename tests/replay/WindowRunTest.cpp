@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "kit/TestKit.h"
+#include "kit/VirtualDisplay.h"
 
 namespace fs = std::filesystem;
 
@@ -33,46 +34,6 @@ std::string quoted(const std::string& s) {
     for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return q + "'";
 }
-
-// An X server for one test: Xvfb picks a free display and names it.
-class VirtualDisplay {
-public:
-    VirtualDisplay() {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(fds[0]);
-            const int devNull = open("/dev/null", O_WRONLY);
-            dup2(devNull, STDOUT_FILENO);
-            dup2(devNull, STDERR_FILENO);
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string number;
-        char c;
-        while (pid_ > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        close(fds[0]);
-        if (!number.empty()) name_ = ":" + number;
-    }
-    ~VirtualDisplay() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-    }
-    VirtualDisplay(const VirtualDisplay&) = delete;
-    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
-
-    // ":N", or empty when no server could be started.
-    const std::string& name() const { return name_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string name_;
-};
 
 class WindowRunTest : public ::testing::Test {
 protected:
@@ -106,7 +67,7 @@ protected:
 TEST_F(WindowRunTest, ARecordedRunReplaysInAWindowAsHeadless) {
     const fs::path script = fs::path(BROLT_SOURCE_DIR) / "content" / "replays" / "3.txt";
     if (!fs::exists(res_ / "levels" / "3.pvr.ccz")) GTEST_SKIP() << "no level files in " << res_;
-    VirtualDisplay display;
+    testkit::VirtualDisplay display;
     if (display.name().empty()) GTEST_SKIP() << "no Xvfb here (deps.sh installs it)";
     const std::vector<std::string> replay = {"--start", "play:3", "--input", script.string(), "--frames", "1931"};
     auto withTrace = [&](std::vector<std::string> args, const std::string& name) {
