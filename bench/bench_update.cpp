@@ -4,7 +4,9 @@
 // renderer (only the drawing timed); target under 4 ms. The busiest level is
 // the one whose set-up leaves the most characters in the frame update's list.
 // The hero is held at its start, alive and with time on the clock, so every
-// iteration runs the whole update rather than a finished level.
+// iteration runs the whole update rather than a finished level. The update
+// along every recorded run, where lifts, riders and spawns really meet, is
+// bench_update_runs.cpp.
 #include <benchmark/benchmark.h>
 
 #include "BenchGame.h"

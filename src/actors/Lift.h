@@ -13,7 +13,8 @@ public:
 
     bool init() override;
     void hit(Vec2f v) override;
-    bool isLift() override;
+    // Only lifts answer true: the frame update takes such a character for a Lift.
+    bool isLift() final;
     bool canOnLift() override;
     void step() override;
     // The hero touches the lift: a falling hero lands on its top edge.
@@ -30,6 +31,7 @@ public:
     float liftRange = 130;       // how far it travels from liftHome before turning
     float liftOffset = 0;        // current distance from liftHome along its axis
     float liftSpeed = 130.0f / 90.0f;   // units per frame, sign = direction (a side lift's carry speed)
+    int gridSlot = -1;           // its place in the play scene's lift grid this frame
 
 protected:
     Lift() = default;

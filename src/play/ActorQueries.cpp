@@ -4,20 +4,7 @@
 #include "actors/Bullet.h"
 #include "actors/Lift.h"
 
-bool ActorQueries::spOnLift(Character* lift, Character* rider) {
-    auto* l = dynamic_cast<Lift*>(lift);
-    return l && l->spOnLift(rider);
-}
-
-bool ActorQueries::landsRider(Character* lift, Character* rider) {
-    auto* l = dynamic_cast<Lift*>(lift);
-    return !l || l->landsRider(rider);
-}
-
-float ActorQueries::liftSpeed(Character* lift) {
-    auto* l = dynamic_cast<Lift*>(lift);
-    return l ? l->liftSpeed : 0;
-}
+Lift* ActorQueries::asLift(Character* c) { return c && c->isLift() ? static_cast<Lift*>(c) : nullptr; }
 
 bool ActorQueries::isSpent(Character* bullet) {
     auto* b = dynamic_cast<Bullet*>(bullet);

@@ -20,6 +20,7 @@
 #include "engine/Layer.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
+#include "play/LiftGrid.h"
 #include "world/SpriteType.h"
 
 namespace engine {
@@ -29,6 +30,7 @@ class Sprite;
 
 class Character;
 class HudLayer;
+class Lift;
 class Player;
 class SpInfo;
 class TileMapLayer;
@@ -149,7 +151,7 @@ private:
     // armature character, one of its hit-shape bones.
     bool touches(Character* x, const RectF& box, const RectF& r) const;
     // The first lift that c stands on, or nullptr.
-    Character* liftCarrying(Character* c) const;
+    Lift* liftCarrying(Character* c);
 
     // --- the hero meets a character (GameScenePickups.cpp) ----------------
     void heroMeets(Character* x, SpriteType kind, const RectF& box);
@@ -170,16 +172,19 @@ private:
 
     TileMapLayer* tileMapLayer_ = nullptr;   // this level's world, a child
 
-    // Working data of one frame: S, H and HB, taken after the HUD step.
+    // Working data of one frame: S, H and HB, taken after the HUD step, and
+    // the visible rectangle, taken with the view window.
     struct FrameInputs {
         Vec2f scenePos;
         Vec2f heroPos;
         RectF heroBox;
+        RectF visible;
     };
     FrameInputs frame_;
     RectF viewWindow;
     // Rebuilt every frame from cachedCharacters; kept so their storage is reused.
-    std::vector<Character*> lifts_;
+    std::vector<Lift*> lifts_;
+    LiftGrid liftGrid_;   // lifts_ by place, kept up with their steps
     std::vector<Character*> bullets_;
     std::vector<Character*> bosses_;
     std::vector<RefPtr<SpInfo>> spawning_;

@@ -2,9 +2,9 @@
 // distance from the view (a hidden sleeper's armature is not posed), its own
 // step, bullets and lifts against it, the hero's carry, and the hero's touch.
 #include "actors/Character.h"
+#include "actors/Lift.h"
 #include "actors/Player.h"
 #include "app/Constants.h"
-#include "engine/VisibleRect.h"
 #include "engine/armature/Armature.h"
 #include "play/ActorQueries.h"
 #include "play/GameScene.h"
@@ -33,6 +33,7 @@ void GameScene::updateCharacter(Character* x) {
     if (bulletLeftScreen(x, kind, screen)) return;
     const bool actor = TileMapLayer::ifSpTag(kind);
     if (actor) x->step();
+    if (Lift* lift = ActorQueries::asLift(x)) liftGrid_.moved(lift);
     recordHero(x, box);
     if (actor) {
         if (kind != kSpBullet) bulletsAgainst(x, kind, box);
@@ -46,7 +47,7 @@ void GameScene::updateCharacter(Character* x) {
 // The bullet source keeps its own visibility (it hides while taken).
 void GameScene::showAndActivate(Character* x, SpriteType kind, Vec2f screen) {
     if (kind != kSpUnlimitedBulletPowerup) x->setVisible(viewWindow.containsPoint(screen));
-    const RectF v = engine::VisibleRect::getVisibleRect();
+    const RectF& v = frame_.visible;
     if (screen.x < v.getMinX() - kSleepBehind)
         x->inactive();
     else if (screen.x < v.getMaxX() + kWakeAhead)
@@ -95,25 +96,30 @@ void GameScene::bulletsAgainst(Character* x, SpriteType kind, const RectF& box) 
     }
 }
 
+// Lands x on the lifts under it, in list order, and tells it which carries it.
 void GameScene::liftsUnder(Character* x, const RectF& box) {
-    for (Character* lift : lifts_) {
+    if (!x->canOnLift()) {
+        x->onLiftFlag = false;
+        x->carryOffset = Vec2f(0, 0);
+        return;
+    }
+    for (Lift* lift : liftGrid_.near(box)) {
         const RectF liftBox = lift->getBoundingBox();
-        if (!touches(x, box, liftBox) || !x->canOnLift() || !ActorQueries::landsRider(lift, x) || !lift->stepOnTop(x))
-            continue;
+        if (!touches(x, box, liftBox) || !lift->landsRider(x) || !lift->stepOnTop(x)) continue;
         x->meetBottom(liftBox);
         x->setPosition(x->nextPosition);
     }
-    Character* carrier = liftCarrying(x);
+    Lift* carrier = liftCarrying(x);
     x->onLiftFlag = carrier != nullptr;
     const bool side = carrier && carrier->getTag() == kSpSideLift;
-    x->carryOffset = side ? Vec2f(ActorQueries::liftSpeed(carrier), 0) : Vec2f(0, 0);
+    x->carryOffset = side ? Vec2f(carrier->liftSpeed, 0) : Vec2f(0, 0);
 }
 
 // Only a side lift carries the hero along.
 void GameScene::carryHero() {
-    for (Character* lift : lifts_) {
-        if (lift->getTag() != kSpSideLift || !ActorQueries::spOnLift(lift, hero)) continue;
-        hero->carryOffset = Vec2f(ActorQueries::liftSpeed(lift), 0);
+    for (Lift* lift : liftGrid_.near(hero->getBoundingBox())) {
+        if (lift->getTag() != kSpSideLift || !lift->spOnLift(hero)) continue;
+        hero->carryOffset = Vec2f(lift->liftSpeed, 0);
         return;
     }
     hero->carryOffset = Vec2f(0, 0);
@@ -124,8 +130,9 @@ bool GameScene::touches(Character* x, const RectF& box, const RectF& r) const {
     return !x->armature || ifCollideWithBones(x, r);
 }
 
-Character* GameScene::liftCarrying(Character* c) const {
-    for (Character* lift : lifts_)
-        if (ActorQueries::spOnLift(lift, c)) return lift;
+Lift* GameScene::liftCarrying(Character* c) {
+    if (!c->canOnLift()) return nullptr;
+    for (Lift* lift : liftGrid_.near(c->getBoundingBox()))
+        if (lift->spOnLift(c)) return lift;
     return nullptr;
 }

@@ -146,13 +146,14 @@ void GameScene::sortContactLists() {
     bullets_.clear();
     bosses_.clear();
     for (const RefPtr<Character>& c : DataStub::getInstance()->cachedCharacters) {
-        if (c->isLift())
-            lifts_.push_back(c.get());
+        if (Lift* lift = ActorQueries::asLift(c.get()))
+            lifts_.push_back(lift);
         else if (c->getTag() == kSpBullet)
             bullets_.push_back(c.get());
         else if (c->getTag() == kSpBoss)
             bosses_.push_back(c.get());
     }
+    liftGrid_.rebuild(lifts_);
 }
 
 // On a boss level only the bosses end it; elsewhere the goal does.
@@ -193,6 +194,7 @@ void GameScene::putHeroOnLifts() { hero->onLiftFlag = liftCarrying(hero) != null
 // The visible rectangle widened by 150 to each side, 250 below and 100 above.
 void GameScene::computeViewWindow() {
     const RectF v = engine::VisibleRect::getVisibleRect();
+    frame_.visible = v;
     viewWindow = RectF(v.origin.x - 150, v.origin.y - 250, v.size.width + 300, v.size.height + 350);
 }
 
