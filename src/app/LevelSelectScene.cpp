@@ -28,6 +28,8 @@ const char* const kArrowDisabledPicture = "button/levelleft_disable.png";
 const char* const kReturnPicture = "button/return.png";
 const char* const kReturnPressedPicture = "button/return_pressed.png";
 const float kEdgeMargin = 20.0f;
+// At the least between an arrow and the tiles beside it.
+const float kArrowClearance = 16.0f;
 const Vec2f kReturnOffset{30.0f, -30.0f};
 
 RefPtr<ui::Button> arrowButton() {
@@ -91,6 +93,7 @@ bool LevelSelectScene::init() {
         if (type == ui::PageView::EventType::TURNING) updateArrows(pageView->getCurrentPageIndex());
     });
     updateArrows(firstPage);
+    fitGridsBetweenArrows();
     addFocus(reach);
 
     data->logScreen("LevelSelectScene");
@@ -101,17 +104,25 @@ void LevelSelectScene::addPages(int reachLevel) {
     const float cellWidth = kDesignSize.width / 6;
     const float cellHeight = kDesignSize.height / 3;
     levelBtns_.assign(size_t(kPageCount * kLevelsPerPage), nullptr);
+    grids_.clear();
+    const Vec2f middle(kDesignSize.width / 2, kDesignSize.height / 2);
     for (int p = 0; p < kPageCount; ++p) {
         RefPtr<ui::Panel> page = ui::Panel::create();
         page->setContentSize(kDesignSize);
+        // The tiles hang from the page's middle, so that the grid can be drawn
+        // smaller round it.
+        RefPtr<Node> grid = Node::create();
+        grid->setPosition(middle);
+        page->addChild(grid.get());
+        grids_.push_back(grid.get());
         for (int c = 1; c <= 5; ++c) {
             for (int r = 1; r <= 2; ++r) {
                 const int level = p * kLevelsPerPage + c + (r == 2 ? 5 : 0);
                 LevelItem item = LevelItem::make(level, reachLevel, chooseLevel);
                 if (!item.node) continue;
                 levelBtns_[size_t(level - 1)] = item.levelBtn;
-                item.node->setPosition(Vec2f(float(c) * cellWidth, kDesignSize.height - float(r) * cellHeight));
-                page->addChild(item.node.get());
+                item.node->setPosition(Vec2f(float(c) * cellWidth, kDesignSize.height - float(r) * cellHeight) - middle);
+                grid->addChild(item.node.get());
             }
         }
         pageView->addPage(page.get());
@@ -150,12 +161,29 @@ void LevelSelectScene::addArrows() {
     previousArrow_->setEnabled(false);
 
     previousArrow_->addTouchEventListener([this](Ref*, ui::Widget::TouchEventType type) {
-        if (type == ui::Widget::TouchEventType::ENDED) turnBy(-1);
+        if (type == ui::Widget::TouchEventType::ENDED) turnByArrow(-1);
     });
     nextArrow_->addTouchEventListener([this](Ref*, ui::Widget::TouchEventType type) {
-        if (type == ui::Widget::TouchEventType::ENDED) turnBy(1);
+        if (type == ui::Widget::TouchEventType::ENDED) turnByArrow(1);
     });
 }
+
+// The page arrows hang from the visible area's side edges; where it is
+// narrower than the design (4:3 and 5:4 windows) the grid of tiles is drawn
+// smaller so that it stays clear of them.
+void LevelSelectScene::fitGridsBetweenArrows() {
+    const ui::Button* tile = getLevelButton(1);
+    if (!tile || !previousArrow_) return;
+    const float cellWidth = kDesignSize.width / 6;
+    const float halfTile = tile->getContentSize().width / 2;
+    const float span = 4 * cellWidth + 2 * halfTile;   // first tile's left edge to the fifth's right
+    const float side = kEdgeMargin + previousArrow_->getContentSize().width + kArrowClearance;
+    const float room = VisibleRect::getVisibleRect().size.width - 2 * side;
+    const float scale = std::clamp(room / span, 0.1f, 1.0f);
+    for (Node* grid : grids_) grid->setScale(scale);
+}
+
+void LevelSelectScene::onVisibleAreaChanged() { fitGridsBetweenArrows(); }
 
 ui::Button* LevelSelectScene::getLevelButton(int level) const {
     return level >= 1 && level <= int(levelBtns_.size()) ? levelBtns_[size_t(level - 1)] : nullptr;
@@ -166,6 +194,10 @@ void LevelSelectScene::addFocus(int reachLevel) {
     std::vector<Node*> buttons(levelBtns_.begin(), levelBtns_.end());
     RefPtr<ui::FocusRing> ring = ui::FocusRing::attach(this, buttons);
     if (!ring) return;
+    // The arrows stand aside (left and right at a row's end turn the page
+    // already); a page of locked levels leaves them the focus.
+    ring->addAside(previousArrow_);
+    ring->addAside(nextArrow_);
     focus_ = ring.get();
     focus_->setFocus(getLevelButton(std::clamp(reachLevel, 1, kPageCount * kLevelsPerPage)));
     focus_->setBack([this] { goBack(); });
@@ -180,21 +212,37 @@ void LevelSelectScene::turnFocusBy(int step) {
     for (int c = 6; c <= kLevelsPerPage; ++c)
         if (focus_->getFocus() == getLevelButton(page * kLevelsPerPage + c)) row = 1;
     turnBy(step);
-    // The column it came in at, else the nearest open level; locked ones take
-    // no focus, so a page of them has none.
-    Node* chosen = nullptr;
+    focus_->setFocus(focusTargetOn(target, row, step));
+}
+
+// The first open level of the row on the side the page came in from, else of
+// the other row; a page of locked levels leaves the focus on the arrow back
+// toward the open ones (they lie on the pages before).
+Node* LevelSelectScene::focusTargetOn(int page, int row, int step) const {
     for (int r : {row, 1 - row}) {
-        for (int k = 0; k < 5 && !chosen; ++k) {
+        for (int k = 0; k < 5; ++k) {
             const int column = step > 0 ? 1 + k : 5 - k;
-            ui::Button* b = getLevelButton(target * kLevelsPerPage + r * 5 + column);
-            if (b && b->isEnabled()) chosen = b;
+            ui::Button* b = getLevelButton(page * kLevelsPerPage + r * 5 + column);
+            if (b && b->isEnabled()) return b;
         }
     }
-    focus_->setFocus(chosen);
+    return previousArrow_;
+}
+
+// An arrow, tapped or pressed from the keys: the focus stays on it while it
+// still leads somewhere.
+void LevelSelectScene::turnByArrow(int step) {
+    turnBy(step);
+    if (!focus_) return;
+    Node* focused = focus_->getFocus();
+    auto* arrow = dynamic_cast<ui::Button*>(focused);
+    if ((focused == previousArrow_ || focused == nextArrow_) && arrow && !arrow->isEnabled())
+        focus_->setFocus(focusTargetOn(pageTarget_, 0, step));
 }
 
 void LevelSelectScene::turnBy(int step) {
     const int target = std::clamp(pageView->getCurrentPageIndex() + step, 0, kPageCount - 1);
+    pageTarget_ = target;
     pageView->scrollToPage(target);
     // The arrows show the target's state at once, not when the scroll ends.
     updateArrows(target);

@@ -29,6 +29,7 @@ public:
     static engine::RefPtr<LevelSelectScene> create();
 
     bool init() override;
+    void onVisibleAreaChanged() override;
     const char* traceName() const override { return "LevelSelectScene"; }
 
     // Back to the title, with the button sound.
@@ -59,12 +60,19 @@ private:
     // Keys turned the page: the focus goes to the same row of the new page,
     // on the side it came in from.
     void turnFocusBy(int step);
+    // What takes the focus when a page comes in (row 0 top, 1 bottom).
+    engine::Node* focusTargetOn(int page, int row, int step) const;
+    void turnByArrow(int step);
     // Both arrows enabled, except the one that would leave the pages.
     void updateArrows(int page);
+    // Draws the pages' tiles small enough to keep clear of the arrows.
+    void fitGridsBetweenArrows();
 
     engine::ui::Button* returnBtn_ = nullptr;   // children
     engine::ui::Button* previousArrow_ = nullptr;
     engine::ui::Button* nextArrow_ = nullptr;
     engine::ui::FocusRing* focus_ = nullptr;
     std::vector<engine::ui::Button*> levelBtns_;   // index level - 1
+    int pageTarget_ = 0;   // the page the last turn went to
+    std::vector<engine::Node*> grids_;   // each page's tiles, children of the pages
 };

@@ -4,6 +4,8 @@
 #include "ScreensTestKit.h"
 
 #include "app/BeginScene.h"
+#include "app/GameApplication.h"
+#include "engine/VisibleRect.h"
 #include "app/LevelSelectScene.h"
 #include "engine/ui/FocusRing.h"
 #include "app/PreScene.h"
@@ -32,12 +34,20 @@ protected:
         const int page = (level - 1) / 10;
         Widget* container = s->pageView->getPage(page);
         if (!container) return nullptr;
-        for (const auto& item : container->getChildren()) {
-            auto* button = item->getChildByName<ui::Button>("levelBtn");
-            auto* text = button ? button->getChildByName<ui::Text>("levelTxt") : nullptr;
+        for (Node* node : ui::FocusRing::buttonsIn(container)) {
+            auto* button = dynamic_cast<ui::Button*>(node);
+            auto* text = button && button->getName() == "levelBtn" ? button->getChildByName<ui::Text>("levelTxt") : nullptr;
             if (text && text->getString() == std::to_string(level)) return button;
         }
         return nullptr;
+    }
+    // Where a level's cell sits on its page.
+    static Vec2f cellOnPage(LevelSelectScene* s, int level) {
+        ui::Button* b = levelButton(s, level);
+        Widget* page = s->pageView->getPage((level - 1) / 10);
+        if (!b || !page) return {};
+        Node* item = b->getParent();
+        return page->convertToNodeSpace(item->getParent()->convertToWorldSpace(item->getPosition()));
     }
     static Node* part(ui::Button* button, const char* name) { return button ? button->getChildByName(name) : nullptr; }
     using Widget = ui::Widget;
@@ -77,10 +87,48 @@ TEST_F(LevelSelectSceneTest, CellsSitInTwoRowsOfFive) {
                           Case{10, 5 * w, 640 - 2 * h}, Case{63, 3 * w, 640 - h}, Case{70, 5 * w, 640 - 2 * h}}) {
         ui::Button* b = levelButton(s, c.level);
         ASSERT_NE(b, nullptr) << c.level;
-        EXPECT_FLOAT_EQ(b->getParent()->getPositionX(), c.x) << c.level;
-        EXPECT_FLOAT_EQ(b->getParent()->getPositionY(), c.y) << c.level;
+        EXPECT_NEAR(cellOnPage(s, c.level).x, c.x, 0.01f) << c.level;
+        EXPECT_NEAR(cellOnPage(s, c.level).y, c.y, 0.01f) << c.level;
         EXPECT_FALSE(b->isSwallowTouches()) << c.level;
     }
+}
+
+// The page arrows stay clear of the tiles, and every tile on screen, at
+// every shape the window allows: the design's 16:9, 4:3, 5:4, and shapes
+// beyond the limits (8:7, a tall phone) that show 4:3 between bars.
+TEST_F(LevelSelectSceneTest, TheArrowsStayClearOfTheTilesAtEveryWindowShape) {
+    auto worldBox = [](Node* n) {
+        const SizeF size = n->getContentSize();
+        const Vec2f a = n->convertToWorldSpace({0, 0}), b = n->convertToWorldSpace({size.width, size.height});
+        return RectF(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+    };
+    const SizeF shapes[] = {{1136, 640}, {1920, 1080}, {800, 700}, {1024, 768}, {1280, 1024}, {640, 960}};
+    for (const SizeF& frame : shapes) {
+        const std::string shape = std::to_string(int(frame.width)) + "x" + std::to_string(int(frame.height));
+        Director::getInstance()->setFrameSize(frame);
+        GameApplication::applyDesignResolution();
+        for (int reach : {1, 13, 70}) {
+            LevelSelectScene* s = openWithReach(reach);
+            ASSERT_NE(s, nullptr);
+            runFrames(2);
+            const RectF visible = VisibleRect::getVisibleRect();
+            const int page = s->pageView->getCurrentPageIndex();
+            for (ui::Button* arrow : {s->getPreviousArrow(), s->getNextArrow()}) {
+                const RectF a = worldBox(arrow);
+                EXPECT_TRUE(visible.containsPoint({a.getMinX(), a.getMinY()}) &&
+                            visible.containsPoint({a.getMaxX(), a.getMaxY()}))
+                    << shape << ": an arrow leaves the screen";
+                for (int level = page * 10 + 1; level <= page * 10 + 10; ++level) {
+                    const RectF tile = worldBox(levelButton(s, level));
+                    EXPECT_FALSE(tile.intersectsRect(a)) << shape << ": an arrow on level " << level;
+                    EXPECT_GE(tile.getMinX(), visible.getMinX()) << shape << ": level " << level;
+                    EXPECT_LE(tile.getMaxX(), visible.getMaxX()) << shape << ": level " << level;
+                }
+            }
+        }
+    }
+    Director::getInstance()->setFrameSize({1136, 640});
+    GameApplication::applyDesignResolution();
 }
 
 // The first page, the pulsing level and the arrows follow the reached level;
@@ -256,9 +304,10 @@ TEST_F(LevelSelectSceneTest, KeysWalkTheLevelsAndTurnThePages) {
     EXPECT_EQ(s->pageView->getCurrentPageIndex(), 1);
     EXPECT_EQ(focused(), 11);
     settle();
-    pressKey(KeyCode::PageDown);   // every level of page 2 is locked: nothing has the focus
+    pressKey(KeyCode::PageDown);   // every level of page 2 is locked: the arrow back has the focus
     EXPECT_EQ(s->pageView->getCurrentPageIndex(), 2);
     EXPECT_EQ(focused(), 0);
+    EXPECT_EQ(s->getFocusRing()->getFocus(), s->getPreviousArrow());
     settle();
     pressKey(KeyCode::Left);
     EXPECT_EQ(s->pageView->getCurrentPageIndex(), 1);
@@ -273,4 +322,34 @@ TEST_F(LevelSelectSceneTest, KeysWalkTheLevelsAndTurnThePages) {
 }
 
 }  // namespace
+// A fresh save: right from level 1 turns to a page of locked levels; the
+// focus waits on the arrow back, Enter takes it there, and lands on level 1.
+TEST_F(LevelSelectSceneTest, OnAPageOfLockedLevelsTheArrowBackHasTheFocus) {
+    LevelSelectScene* s = openWithReach(1);
+    ui::FocusRing* ring = s->getFocusRing();
+    ASSERT_NE(ring, nullptr);
+    ASSERT_EQ(ring->getFocus(), levelButton(s, 1));
+    pressKey(KeyCode::Right);
+    EXPECT_EQ(s->pageView->getCurrentPageIndex(), 1);
+    EXPECT_EQ(ring->getFocus(), s->getPreviousArrow());
+    settle();
+    pressKey(KeyCode::Right);   // on: the next page of locked levels, the same way back
+    EXPECT_EQ(s->pageView->getCurrentPageIndex(), 2);
+    EXPECT_EQ(ring->getFocus(), s->getPreviousArrow());
+    settle();
+    pressKey(KeyCode::Down);   // nothing below an arrow: the focus stays
+    EXPECT_EQ(ring->getFocus(), s->getPreviousArrow());
+    pressKey(KeyCode::Enter);   // the arrow turns back and keeps the focus while it leads somewhere
+    EXPECT_EQ(s->pageView->getCurrentPageIndex(), 1);
+    EXPECT_EQ(ring->getFocus(), s->getPreviousArrow());
+    settle();
+    pressKey(KeyCode::Enter);
+    EXPECT_EQ(s->pageView->getCurrentPageIndex(), 0);
+    EXPECT_EQ(ring->getFocus(), levelButton(s, 1)) << "the arrow is disabled on the first page";
+    settle();
+    takeNotes();
+    pressKey(KeyCode::Enter);
+    EXPECT_TRUE(contains(takeNotes(), "scene:PreScene"));
+}
+
 }  // namespace screenstest

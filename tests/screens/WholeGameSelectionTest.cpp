@@ -7,6 +7,7 @@
 
 #include "app/ConScene.h"
 #include "app/LevelSelectScene.h"
+#include "engine/ui/FocusRing.h"
 #include "app/StageScene.h"
 #include "engine/ui/PageView.h"
 #include "engine/ui/Text.h"
@@ -57,8 +58,8 @@ TEST_F(WholeGameSelectionTest, WinningEveryLevelOpensAllSevenPagesWithTheGemsFou
     ASSERT_EQ(selection->pageView->getPages().size(), size_t(kPages));
     for (int page = 0; page < kPages; ++page) {
         std::vector<int> shown;
-        for (const auto& item : selection->pageView->getPage(page)->getChildren()) {
-            auto* button = item->getChildByName<ui::Button>("levelBtn");
+        for (Node* node : ui::FocusRing::buttonsIn(selection->pageView->getPage(page))) {
+            auto* button = node->getName() == "levelBtn" ? dynamic_cast<ui::Button*>(node) : nullptr;
             auto* text = button ? button->getChildByName<ui::Text>("levelTxt") : nullptr;
             if (!text) continue;
             const int n = std::stoi(text->getString());

@@ -105,6 +105,13 @@ void FocusRing::add(Node* button) {
     if (auto* w = dynamic_cast<Widget*>(button)) buttons_.emplace_back(w);
 }
 
+void FocusRing::addAside(Node* button) {
+    if (auto* w = dynamic_cast<Widget*>(button)) {
+        buttons_.emplace_back(w);
+        aside_.emplace_back(w);
+    }
+}
+
 void FocusRing::setBackButton(Node* button) {
     RefPtr<Widget> w(dynamic_cast<Widget*>(button));
     if (!w) return;
@@ -162,7 +169,8 @@ bool FocusRing::handleKey(KeyCode code) {
 // Screens are read in rows. Left and right keep to the focused button's row
 // (the nearest button beside it that way); up and down go to the nearest row
 // that way and there to the button nearest across. Failing that, the nearest
-// button ahead within a wide cone, one straight ahead counting as nearer.
+// button ahead within a wide cone, one straight ahead counting as nearer; and
+// with none, left and right turn the page where the screen has pages.
 void FocusRing::move(Vec2f direction) {
     if (!canFocus(focus_.get())) {
         Widget* first = firstFocusable();
@@ -189,6 +197,7 @@ void FocusRing::move(Vec2f direction) {
     std::vector<Widget*> ahead;
     for (const auto& b : buttons_) {
         if (b == focus_ || !canFocus(b.get())) continue;
+        if (std::find(aside_.begin(), aside_.end(), b) != aside_.end()) continue;
         const Vec2f d = centreOf(b.get()) - from;
         const float forward = d.x * direction.x + d.y * direction.y;
         const float aside = std::fabs(d.x * direction.y - d.y * direction.x);
@@ -221,11 +230,10 @@ void FocusRing::move(Vec2f direction) {
             }
         }
     }
-    Widget* best = inRow ? inRow : inCone;
-    if (best) {
+    if (Widget* best = inRow ? inRow : inCone) {
         focus_ = best;
         drawFrame();
-    } else if (page_ && direction.x != 0) {
+    } else if (page_ && sideways) {
         page_(direction.x < 0 ? -1 : 1);
     }
 }

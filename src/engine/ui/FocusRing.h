@@ -38,6 +38,10 @@ public:
     bool init() override;
 
     void add(Node* button);
+    // A button the arrow keys never move to (a page arrow beside a grid): it
+    // takes the focus from setFocus, Tab or a screen with nothing else, and
+    // the arrows move on from it as from any button.
+    void addAside(Node* button);
     void setBack(std::function<void()> back) { back_ = std::move(back); }
     // Escape presses this button, as Enter on it would.
     void setBackButton(Node* button);
@@ -71,6 +75,7 @@ private:
     void drawFrame();
 
     std::vector<RefPtr<Widget>> buttons_;
+    std::vector<RefPtr<Widget>> aside_;   // also in buttons_
     RefPtr<Widget> focus_;
     std::function<void()> back_;
     std::function<void(int)> page_;
