@@ -37,6 +37,10 @@
 #include "platform/SdlMediaCodecs.h"
 #include "services/AssetsStub.h"
 #include "services/UrlOpener.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebLoop.h"
+#include "platform/web/WebPage.h"
+#endif
 
 namespace fs = std::filesystem;
 
@@ -250,7 +254,11 @@ int main(int argc, char** argv) {
 
     // A window run opens store pages in the desktop's browser; a headless one
     // only says which it would open.
+#ifdef __EMSCRIPTEN__
+    if (!o.headless) UrlOpener::setHandler([](const std::string& url) { platform::web::WebPage::openUrl(url); });
+#else
     if (!o.headless) UrlOpener::setHandler([](const std::string& url) { platform::DesktopUrlOpener::open(url); });
+#endif
 
     if (!o.headless && !platform::Application::findDisplay()) return 1;
     if (o.headless) setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -272,6 +280,11 @@ int main(int argc, char** argv) {
     config.screenshots = o.screenshots;
     config.pauseOnFocusLoss = [] { return Preferences::get().pauseOnFocusLoss; };
     config.controllerMappingsFile = files->getWritablePath() + "gamecontrollerdb.txt";
+#ifdef __EMSCRIPTEN__
+    // The page keeps the time; full screen needs the player's own gesture.
+    config.pacedByHost = true;
+    config.fullscreen = false;
+#endif
     platform::Application app(config);
 
     // Input of the window is recorded for the step it comes before.
@@ -301,23 +314,26 @@ int main(int argc, char** argv) {
 
     const StartChoice start = startChoiceOf(o);
     GameApplication game(resDir, [start] { return start.createScene(); });
-    int code = 1;
-    if (app.start(game)) {
-        if (o.updateAssets) AssetsStub::getInstance()->updateHostAndAssets();
-        if (o.updateAssets && o.headless && o.frames == 0) {
-            code = runTheUpdateAlone(app);
-        } else {
-            while (app.runFrame()) {
-            }
-            if (o.updateAssets && o.headless) waitForTheUpdate();
-            code = app.hadErrors() ? 1 : 0;
-        }
+    auto shutDown = [&](int code) {
+        // Sound goes quiet before the platform closes down.
+        engine::AudioEngine::end();
+        app.stop();
+        // Every value is written when it changes; closing makes the file whole on disk.
+        engine::UserDefault::getInstance()->close();
+        if ((trace && trace->hadErrors()) || (recorder && recorder->hadErrors())) code = 1;
+        trace.reset();
+        recorder.reset();
+        return code;
+    };
+    if (!app.start(game)) return shutDown(1);
+    if (o.updateAssets) AssetsStub::getInstance()->updateHostAndAssets();
+    if (o.updateAssets && o.headless && o.frames == 0) return shutDown(runTheUpdateAlone(app));
+#ifdef __EMSCRIPTEN__
+    // The page drives the frames from here; main's objects live on.
+    platform::web::WebLoop::run(app, [&] { platform::web::WebPage::runEnded(shutDown(app.hadErrors() ? 1 : 0)); });
+#endif
+    while (app.runFrame()) {
     }
-    // Sound goes quiet before the platform closes down.
-    engine::AudioEngine::end();
-    app.stop();
-    // Every value is written when it changes; closing makes the file whole on disk.
-    engine::UserDefault::getInstance()->close();
-    if ((trace && trace->hadErrors()) || (recorder && recorder->hadErrors())) code = 1;
-    return code;
+    if (o.updateAssets && o.headless) waitForTheUpdate();
+    return shutDown(app.hadErrors() ? 1 : 0);
 }

@@ -1,6 +1,7 @@
 #include "engine/PackedTexture.h"
 
-#include <openssl/evp.h>
+#include "engine/Sha256.h"
+
 #include <zlib.h>
 
 #include <cstring>
@@ -37,21 +38,14 @@ void keyBytes(const TextureKeyParts& key, uint8_t out[16]) {
         for (int b = 0; b < 4; ++b) out[i * 4 + b] = uint8_t(key.part[i] >> (8 * b));
 }
 
-struct MdCtxFree {
-    void operator()(EVP_MD_CTX* c) const { EVP_MD_CTX_free(c); }
-};
-using MdCtx = std::unique_ptr<EVP_MD_CTX, MdCtxFree>;
-
 void keyCheck(const TextureKeyParts& key, uint8_t out[8]) {
     uint8_t kb[16];
     keyBytes(key, kb);
-    uint8_t digest[EVP_MAX_MD_SIZE];
-    unsigned int len = 0;
-    MdCtx ctx(EVP_MD_CTX_new());
-    EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr);
-    EVP_DigestUpdate(ctx.get(), kb, sizeof kb);
-    EVP_DigestUpdate(ctx.get(), kKeyCheckSalt, sizeof kKeyCheckSalt - 1);
-    EVP_DigestFinal_ex(ctx.get(), digest, &len);
+    Sha256 hash;
+    hash.update(kb, sizeof kb);
+    hash.update(kKeyCheckSalt, sizeof kKeyCheckSalt - 1);
+    uint8_t digest[Sha256::kDigestSize];
+    hash.final(digest);
     std::memcpy(out, digest, 8);
 }
 
@@ -60,19 +54,17 @@ void keyCheck(const TextureKeyParts& key, uint8_t out[8]) {
 void applyKeystream(uint8_t* data, size_t size, const TextureKeyParts& key, const uint8_t nonce[8]) {
     uint8_t kb[16];
     keyBytes(key, kb);
-    MdCtx prefix(EVP_MD_CTX_new());
-    MdCtx block(EVP_MD_CTX_new());
-    EVP_DigestInit_ex(prefix.get(), EVP_sha256(), nullptr);
-    EVP_DigestUpdate(prefix.get(), kb, sizeof kb);
-    EVP_DigestUpdate(prefix.get(), nonce, 8);
-    uint8_t digest[EVP_MAX_MD_SIZE];
+    Sha256 prefix;
+    prefix.update(kb, sizeof kb);
+    prefix.update(nonce, 8);
+    Sha256 block;
+    uint8_t digest[Sha256::kDigestSize];
     for (uint64_t i = 0; size_t(i) * 32 < size; ++i) {
         uint8_t counter[8];
         putU64(counter, i);
-        unsigned int len = 0;
-        EVP_MD_CTX_copy_ex(block.get(), prefix.get());
-        EVP_DigestUpdate(block.get(), counter, sizeof counter);
-        EVP_DigestFinal_ex(block.get(), digest, &len);
+        block = prefix;
+        block.update(counter, sizeof counter);
+        block.final(digest);
         const size_t at = size_t(i) * 32;
         const size_t n = std::min<size_t>(32, size - at);
         for (size_t k = 0; k < n; ++k) data[at + k] ^= digest[k];

@@ -19,6 +19,9 @@
 #include "platform/SdlInput.h"
 #include "platform/SdlRenderDevice.h"
 #include "platform/WindowSurfaceRenderDevice.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebPage.h"
+#endif
 
 namespace platform {
 
@@ -69,6 +72,9 @@ void Application::installStopSignals() {
 void Application::requestStop() { stopRequested.store(true); }
 
 bool Application::findDisplay() {
+#ifdef __EMSCRIPTEN__
+    return true;   // the page's canvas
+#endif
     if (isSet("DISPLAY") || isSet("WAYLAND_DISPLAY") || isSet("SDL_VIDEODRIVER")) return true;
     sayNoDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
     return false;
@@ -206,12 +212,21 @@ void Application::setWindowIcon(SDL_Window* window) {
 
 void Application::toggleFullscreen() {
     if (!window_) return;
+#ifdef __EMSCRIPTEN__
+    // The page goes full screen and the canvas follows its size; the page
+    // reports the change when it has happened.
+    web::WebPage::setFullscreen(!isFullscreen());
+    return;
+#endif
     SDL_SetWindowFullscreen(window_, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     if (device_) updateGeometry();
     engine::WindowControl::notifyChanged(isFullscreen());
 }
 
 bool Application::isFullscreen() const {
+#ifdef __EMSCRIPTEN__
+    return window_ && web::WebPage::isFullscreen();
+#endif
     return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
@@ -388,6 +403,7 @@ void Application::saveScreenshots() {
 }
 
 void Application::pace() {
+    if (config_.pacedByHost) return;
     const uint64_t freq = SDL_GetPerformanceFrequency();
     float interval = Director::getInstance()->getAnimationInterval();
     if (!(interval > 0.0f && interval < 1.0f)) interval = 1.0f / 60.0f;

@@ -46,6 +46,9 @@ struct ApplicationConfig {
     // Asked at each focus loss: whether it sends the game to the background
     // (minimising and the system's suspend always do). Empty: it does.
     std::function<bool()> pauseOnFocusLoss;
+    // The host calls runFrame at its own display's rate and keeps the time
+    // (the browser): runFrame never waits.
+    bool pacedByHost = false;
 };
 
 class Application {

@@ -1,6 +1,7 @@
 #include "engine/net/Manifest.h"
 
-#include <openssl/evp.h>
+#include "engine/Sha256.h"
+
 #include <rapidjson/document.h>
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
@@ -181,15 +182,13 @@ int Manifest::compareVersions(const std::string& a, const std::string& b) {
 std::string Manifest::sha256OfFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return "";
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-    if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) != 1) return "";
+    Sha256 hash;
     char buffer[65536];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
-        if (EVP_DigestUpdate(ctx.get(), buffer, size_t(in.gcount())) != 1) return "";
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) hash.update(buffer, size_t(in.gcount()));
     if (in.bad()) return "";
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_DigestFinal_ex(ctx.get(), digest, &length) != 1) return "";
+    unsigned char digest[Sha256::kDigestSize];
+    hash.final(digest);
+    const unsigned int length = Sha256::kDigestSize;
     std::string hex;
     char two[3];
     for (unsigned int i = 0; i < length; ++i) {
