@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Builds Brolt with its tests and runs every test. Arguments go to ctest.
+#   ./test.sh --web        the browser build and its tests in headless Chromium
 #   ./test.sh --sanitize   the same in build-sanitize, built with AddressSanitizer
 #                          and UndefinedBehaviorSanitizer (leak checks on); the
 #                          replays of content/replays run under it too.
@@ -9,6 +10,10 @@ source ./deps.sh
 brolt_install_deps
 build=build
 options=()
+if [ "${1:-}" = "--web" ]; then
+  # The browser build and its tests in headless Chromium (web.sh).
+  exec ./web.sh test
+fi
 if [ "${1:-}" = "--sanitize" ]; then
   shift
   build=build-sanitize

@@ -3,6 +3,8 @@
 #   ./web.sh            build build-web/ (index.html, brolt.js, brolt.wasm, brolt.data)
 #   ./web.sh serve      build, then serve build-web/ on 127.0.0.1 and print the address
 #   ./web.sh deps       only build the library cache
+#   ./web.sh test       build, then run the browser tests (tests/web) in
+#                       Debian's Chromium, headless, through puppeteer-core
 # The libraries Emscripten does not ship are built once from Debian's source
 # packages into a cache outside the clone ($BROLT_WEB_CACHE, by default
 # /var/cache/brolt-web as root, else ~/.cache/brolt-web), one folder per
@@ -166,8 +168,9 @@ build_deps() {
   rm -rf "$prefix/include/rapidjson" && cp -r /usr/include/rapidjson "$prefix/include/"
 }
 
+native=build-web-native
+
 build_game() {
-  local native=build-web-native
   # The content generator and packer run natively, once, for both builds.
   cmake -S . -B "$native" -DCMAKE_BUILD_TYPE=Release -DBROLT_TESTS=OFF -DBROLT_BENCH=OFF >/dev/null
   cmake --build "$native" -j"$jobs" --target content levels services_content
@@ -178,6 +181,27 @@ build_game() {
   cmake --build build-web-obj -j"$jobs" --target brolt
 }
 
+# puppeteer-core from npm, once, into the cache; it drives the system's
+# Chromium and never downloads a browser of its own.
+PUPPETEER_VERSION=26.3.0
+puppeteer_dir() {
+  local dir="$cache/node/puppeteer-core-$PUPPETEER_VERSION"
+  if [ ! -f "$dir/node_modules/puppeteer-core/package.json" ]; then
+    mkdir -p "$dir"
+    PUPPETEER_SKIP_DOWNLOAD=1 npm install --prefix "$dir" --no-audit --no-fund --loglevel=error \
+      "puppeteer-core@$PUPPETEER_VERSION" >&2
+  fi
+  echo "$dir/node_modules/puppeteer-core"
+}
+
+run_tests() {
+  BROLT_WEB_PACKAGES+=(chromium)
+  build_deps && build_game
+  # The native program the page's frames and traces are compared with.
+  cmake --build "$native" -j"$jobs" --target brolt
+  node tests/web/run.mjs build-web "$native/brolt" "$(puppeteer_dir)" build-web-shots
+}
+
 case "${1:-build}" in
   deps) build_deps ;;
   build) build_deps && build_game ;;
@@ -185,5 +209,6 @@ case "${1:-build}" in
     build_deps && build_game
     exec node web/serve.mjs build-web "${2:-0}"
     ;;
-  *) echo "usage: ./web.sh [build|serve [PORT]|deps]" >&2; exit 2 ;;
+  test) run_tests ;;
+  *) echo "usage: ./web.sh [build|serve [PORT]|deps|test]" >&2; exit 2 ;;
 esac

@@ -171,11 +171,13 @@
       setFullscreen,
       saveChangedFiles,
       runEnded(code) {
+        saveChangedFiles();
         this.exitCode = code;
         $('ended').hidden = false;
         window.dispatchEvent(new CustomEvent('brolt-ended', { detail: code }));
       },
       storageKept: () => storage !== null,
+      syncPending: () => syncing || syncAgain,
     },
   };
 })();

@@ -167,6 +167,12 @@ bool Application::openWindow() {
 SDL_Window* Application::createWindow() {
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (config_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+#ifdef __EMSCRIPTEN__
+    // The page draws with WebGL: a window made for GL from the start, which
+    // SDL would otherwise hide and show again to remake it, a false trip
+    // to the background before the first frame.
+    flags |= SDL_WINDOW_OPENGL;
+#endif
     SDL_Window* window = SDL_CreateWindow("Brolt", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.width,
                                           config_.height, flags);
     if (!window) {
@@ -181,6 +187,10 @@ SDL_Window* Application::createWindow() {
 // processor, the frame drawn as headless, into the window's own surface.
 // SDL_RENDER_DRIVER in the environment still chooses for the player.
 std::unique_ptr<SdlRenderDevice> Application::createWindowDevice() {
+#ifdef __EMSCRIPTEN__
+    // The page always draws with WebGL, whatever runs it underneath.
+    return SdlRenderDevice::create(SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED));
+#endif
     const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     const WindowDrawing way = chooseWindowDrawing(hint ? hint : "", gpuDevicePresent());
     if (way != WindowDrawing::Processor) {
