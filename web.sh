@@ -5,6 +5,7 @@
 #   ./web.sh deps       only build the library cache
 #   ./web.sh test       build, then run the browser tests (tests/web) in
 #                       Debian's Chromium, headless, through puppeteer-core
+#   ./web.sh bench      build, then measure the page (bench/web.mjs)
 # The libraries Emscripten does not ship are built once from Debian's source
 # packages into a cache outside the clone ($BROLT_WEB_CACHE, by default
 # /var/cache/brolt-web as root, else ~/.cache/brolt-web), one folder per
@@ -194,12 +195,13 @@ puppeteer_dir() {
   echo "$dir/node_modules/puppeteer-core"
 }
 
-run_tests() {
-  BROLT_WEB_PACKAGES+=(chromium)
+# Builds the page and the native program its frames and traces are compared
+# with, then runs the node script $1 on them.
+run_in_browser() {
+  BROLT_WEB_PACKAGES+=(chromium xvfb)
   build_deps && build_game
-  # The native program the page's frames and traces are compared with.
   cmake --build "$native" -j"$jobs" --target brolt
-  node tests/web/run.mjs build-web "$native/brolt" "$(puppeteer_dir)" build-web-shots
+  node "$1" build-web "$native/brolt" "$(puppeteer_dir)" "${@:2}"
 }
 
 case "${1:-build}" in
@@ -209,6 +211,7 @@ case "${1:-build}" in
     build_deps && build_game
     exec node web/serve.mjs build-web "${2:-0}"
     ;;
-  test) run_tests ;;
-  *) echo "usage: ./web.sh [build|serve [PORT]|deps|test]" >&2; exit 2 ;;
+  test) run_in_browser tests/web/run.mjs build-web-shots ;;
+  bench) run_in_browser bench/web.mjs ;;
+  *) echo "usage: ./web.sh [build|serve [PORT]|deps|test|bench]" >&2; exit 2 ;;
 esac

@@ -164,12 +164,17 @@
     preRun: [mountData],
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
-    onRuntimeInitialized: () => { $('loading').hidden = true; canvas.focus(); },
+    onRuntimeInitialized: () => canvas.focus(),
     broltPage: {
       saved: 0,           // how many times the data folder reached the browser's storage
       exitCode: null,     // set when the run ends
+      firstFrameAt: null, // ms from the start of the page's loading to its first drawn frame
       setFullscreen,
       saveChangedFiles,
+      firstFrameShown() {
+        this.firstFrameAt = performance.now();
+        $('loading').hidden = true;
+      },
       runEnded(code) {
         saveChangedFiles();
         this.exitCode = code;

@@ -20,6 +20,10 @@ void JsonlAnalytics::logEvent(const std::string& name, const std::map<std::strin
     }
     w.EndObject();
     w.EndObject();
+#ifdef __EMSCRIPTEN__
+    // In the browser the console shows them as they come.
+    std::printf("analytics: %s\n", buffer.GetString());
+#endif
     FILE* f = std::fopen(path_.c_str(), "a");
     const bool ok = f && std::fprintf(f, "%s\n", buffer.GetString()) > 0;
     if (f && std::fclose(f) != 0) f = nullptr;

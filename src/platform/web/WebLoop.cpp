@@ -4,6 +4,7 @@
 
 #include "engine/Director.h"
 #include "platform/Application.h"
+#include "platform/StepClock.h"
 #include "platform/web/WebPage.h"
 
 namespace platform::web {
@@ -13,7 +14,8 @@ namespace {
 struct Loop {
     Application* app = nullptr;
     std::function<void()> onEnd;
-    double next = -1;
+    StepClock clock;
+    bool shown = false;
 };
 
 Loop& loop() {
@@ -26,8 +28,7 @@ void tick() {
     const double now = emscripten_get_now();
     float interval = engine::Director::getInstance()->getAnimationInterval();
     if (!(interval > 0.0f && interval < 1.0f)) interval = 1.0f / 60.0f;
-    if (l.next < 0) l.next = now;
-    const int steps = WebLoop::dueSteps(now, l.next, double(interval) * 1000.0);
+    const int steps = l.clock.dueSteps(now, double(interval) * 1000.0);
     for (int i = 0; i < steps; ++i) {
         if (!l.app->runFrame()) {
             emscripten_cancel_main_loop();
@@ -36,23 +37,14 @@ void tick() {
             return;
         }
     }
+    if (steps > 0 && !l.shown) {
+        l.shown = true;
+        WebPage::firstFrameShown();
+    }
     WebPage::saveChangedFiles();
 }
 
 }  // namespace
-
-int WebLoop::dueSteps(double now, double& next, double stepMs) {
-    // Half a step of slack: a display at the game's rate, whose callbacks
-    // come a little early or late, runs exactly one step per callback.
-    if (now + stepMs * 0.5 < next) return 0;
-    if (now > next + stepMs * kMaxCatchUp) next = now;
-    int steps = 0;
-    while (next <= now + stepMs * 0.5 && steps < kMaxCatchUp) {
-        next += stepMs;
-        ++steps;
-    }
-    return steps;
-}
 
 void WebLoop::run(Application& app, std::function<void()> onEnd) {
     loop().app = &app;

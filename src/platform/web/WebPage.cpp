@@ -22,6 +22,10 @@ EM_JS(void, pageSaveChangedFiles, (), {
 
 EM_JS(void, pageOpenUrl, (const char* url), { window.open(UTF8ToString(url), "_blank", "noopener"); });
 
+EM_JS(void, pageFirstFrameShown, (), {
+    if (Module.broltPage) Module.broltPage.firstFrameShown();
+});
+
 EM_JS(void, pageRunEnded, (int code), {
     if (Module.broltPage) Module.broltPage.runEnded(code);
 });
@@ -42,6 +46,8 @@ bool WebPage::openUrl(const std::string& url) {
     pageOpenUrl(url.c_str());
     return true;
 }
+
+void WebPage::firstFrameShown() { pageFirstFrameShown(); }
 
 void WebPage::runEnded(int code) { pageRunEnded(code); }
 

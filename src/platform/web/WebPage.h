@@ -15,6 +15,8 @@ public:
     static void saveChangedFiles();
     // http: and https: addresses open in a new tab; others are refused.
     static bool openUrl(const std::string& url);
+    // The first frame is on the screen: the page takes its loading card away.
+    static void firstFrameShown();
     // The run is over: the page says so (and a test hears the exit code).
     static void runEnded(int code);
 };
