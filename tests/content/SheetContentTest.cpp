@@ -176,3 +176,25 @@ TEST_F(ContentTest, TilesetHasAPictureForEveryGidTheGameKnows) {
     // Ground and bricks fill their whole cell (they join their neighbours).
     for (int gid : {13, 32, 37}) EXPECT_EQ(painted(gid), 52 * 52) << "GID " << gid;
 }
+
+// A word baked into a button picture stays inside the button: no letter
+// reaches the rounded right end (the video button's "WATCH" was cut there).
+TEST_F(ContentTest, ButtonWordsStayClearOfTheButtonsEnd) {
+    for (const char* file : {"css_pics/btn_video.png", "css_pics/btn_video_pressed.png"}) {
+        Image picture;
+        ASSERT_TRUE(picture.initWithImageFile(file)) << file;
+        const int w = picture.getWidth(), h = picture.getHeight();
+        const std::vector<uint8_t>& px = picture.getData();
+        // The pill is the picture less a 5-pixel border and its shadow: its
+        // rounded end begins 0.3 of its height before its right edge.
+        const float pillHeight = float(h) - 12, pillRight = float(w) - 5;
+        const int endsAt = int(pillRight - 0.3f * pillHeight);
+        int lettersInTheEnd = 0;
+        for (int y = int(h * 0.35f); y < int(h * 0.65f); ++y)
+            for (int x = endsAt; x < w; ++x) {
+                const uint8_t* p = &px[(size_t(y) * size_t(w) + size_t(x)) * 4];
+                if (p[3] > 200 && p[0] > 225 && p[1] > 225 && p[2] > 225) ++lettersInTheEnd;
+            }
+        EXPECT_EQ(lettersInTheEnd, 0) << file << ": white lettering in the button's rounded end";
+    }
+}

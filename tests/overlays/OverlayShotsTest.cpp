@@ -87,6 +87,14 @@ TEST_F(OverlayShotsTest, RatingTip) {
     // Two veils: the result screen's and the tip's.
     const Color4B corner = shoot("stage_rating_tip");
     EXPECT_LT(corner.r, 15);
+    // Rate: the tip goes, the lives reward rises over the result screen.
+    Node* rate = nullptr;
+    for (const auto& child : deathOverlay()->getChildren())
+        if (Node* b = find(child.get(), "confirmBtn")) rate = b;
+    ASSERT_NE(rate, nullptr);
+    tap(rate);
+    runSeconds(0.5);
+    shoot("stage_lives_reward");
 }
 
 TEST_F(OverlayShotsTest, PauseOverlay) {

@@ -194,6 +194,43 @@ TEST_F(StageSceneTest, RateOpensTheStorePageAndGivesThreeLives) {
     EXPECT_EQ(tipOf(stage), nullptr);
 }
 
+// The "+3" lives that Rate gives rise over the result screen through its
+// whole run without covering the gem marks, the stars or the buttons.
+TEST_F(StageSceneTest, TheLivesRewardKeepsClearOfTheResultScreensMarks) {
+    data->setBloodNum(0);
+    data->levelGemFound = {true, true, true};
+    StageScene* stage = show(kStageFirstCompleted, 6);
+    ASSERT_NE(stage, nullptr);
+    runSeconds(1.0);   // the screen's pop-in is over
+    TipLayer* tip = tipOf(stage);
+    ASSERT_NE(tip, nullptr);
+    tap(find(tip->rateNode, "confirmBtn"));
+    Node* reward = nullptr;
+    for (const auto& child : scene->getChildren())
+        if (child->getChildByName("numTxt")) reward = child.get();
+    ASSERT_NE(reward, nullptr) << "the reward is on screen";
+    auto box = [](Node* n) {
+        const SizeF s = n->getContentSize();
+        const Vec2f a = n->convertToWorldSpace({0, 0}), b = n->convertToWorldSpace({s.width, s.height});
+        return RectF(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+    };
+    std::vector<Node*> marks;
+    for (const char* name : {"gem1Sp", "gem2Sp", "gem3Sp", "gemBlank1Sp", "star1Sp", "star2Sp", "star3Sp",
+                             "retryBtn", "levelsBtn", "nextBtn"})
+        if (Node* n = find(stage, name)) marks.push_back(n);
+    ASSERT_GE(marks.size(), 7u);
+    for (int frame = 0; frame < 90; frame += 3) {
+        for (const auto& part : reward->getChildren()) {
+            if (!part->isVisible() || part->getOpacity() == 0) continue;
+            for (Node* mark : marks)
+                if (mark->isVisible())
+                    EXPECT_FALSE(box(part.get()).intersectsRect(box(mark)))
+                        << part->getName() << " over " << mark->getName() << " at frame " << frame;
+        }
+        runFrames(3);
+    }
+}
+
 TEST_F(StageSceneTest, ClosingTheRatingTipOnlyReportsIt) {
     data->setBloodNum(1);
     StageScene* stage = show(kStageFirstCompleted, 9);

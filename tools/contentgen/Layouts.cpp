@@ -174,15 +174,20 @@ Layout con() {
 Layout addBlood() {
     Layout l{"node/AddBloodNode.csb", group("root", 0, 0)};
     auto& c = l.root.children;
-    c.push_back(sprite("heartSp", -60, 0, "heart_big"));
-    c.push_back(text("plusTxt", 36, 4, "+", 96, kWhiteText, 5));
-    c.push_back(text("numTxt", 100, 4, "3", 110, kWhiteText, 5));
+    // Shown at the screen's middle over the result screen: drawn at 0.7 it
+    // pops and rises in the band between the gem marks and the buttons,
+    // covering neither.
+    constexpr float kFrom = -78, kTo = -26, kSize = 0.7f;
+    const std::pair<const char*, float> xs[] = {{"heartSp", -42}, {"plusTxt", 25}, {"numTxt", 70}};
+    c.push_back(sprite("heartSp", xs[0].second, kFrom - 4, "heart_big"));
+    c.push_back(text("plusTxt", xs[1].second, kFrom, "+", 96, kWhiteText, 5));
+    c.push_back(text("numTxt", xs[2].second, kFrom, "3", 110, kWhiteText, 5));
     l.hasTimeline = true;
     l.duration = 90;
-    const std::pair<const char*, float> xs[] = {{"heartSp", -60}, {"plusTxt", 36}, {"numTxt", 100}};
     for (auto [name, x] : xs) {
-        l.tracks.push_back({name, "scale", {{0, {0.2f, 0.2f}}, {12, {1.2f, 1.2f}}, {18, {1, 1}}}});
-        l.tracks.push_back({name, "position", {{18, {x, 4}}, {90, {x, 124}}}});
+        const float y = std::string(name) == "heartSp" ? kFrom - 4 : kFrom;
+        l.tracks.push_back({name, "scale", {{0, {0.2f * kSize, 0.2f * kSize}}, {12, {1.2f * kSize, 1.2f * kSize}}, {18, {kSize, kSize}}}});
+        l.tracks.push_back({name, "position", {{18, {x, y}}, {90, {x, y - kFrom + kTo}}}});
         l.tracks.push_back({name, "opacity", {{0, {255}}, {50, {255}}, {88, {0}}}});
         l.tracks.push_back({name, "visible", {{0, {1}}, {90, {0}}}});
     }
@@ -241,8 +246,8 @@ Layout revive() {
     c.push_back(text("timeTxt", 0, 46, "9", 120, Rgb{255, 90, 90}, 5));
     c.push_back(group("gemBarNode", 0, -44, {sprite("gemBarSp", 0, 0, "gem_bar")}));
     auto gemNumber = [] { return text("gemNumText", 150, 47, "2", 44, kWhiteText, 3); };
-    c.push_back(button("videoBtn", -126, -128, "btn_video"));
-    c.push_back(button("gemBtn", 126, -128, "btn_gem", false, {gemNumber()}));
+    c.push_back(button("videoBtn", -120, -128, "btn_video"));
+    c.push_back(button("gemBtn", 145, -128, "btn_gem", false, {gemNumber()}));
     c.push_back(hidden(button("videoMiddleBtn", 0, -128, "btn_video")));
     c.push_back(hidden(button("gemMiddleBtn", 0, -128, "btn_gem", false, {gemNumber()})));
     c.push_back(button("closeBtn", 252, 176, "btn_close"));

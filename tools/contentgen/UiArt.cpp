@@ -110,8 +110,15 @@ Canvas pill(float w, float h, Rgba col, const std::string& word, const Icon& ico
         textLeft = x + h * 1.0f;
     }
     if (!word.empty()) {
-        Canvas t = TextArt::styled(word, int(h * 0.52f), solid(kWhite), 3.0f, kInk);
-        float avail = x + w - h * 0.35f - textLeft;
+        // The word fits between the icon and the rounded end: a long one is
+        // drawn smaller, never cut at the edge.
+        const float avail = x + w - h * 0.35f - textLeft;
+        int size = int(h * 0.52f);
+        Canvas t = TextArt::styled(word, size, solid(kWhite), 3.0f, kInk);
+        while (float(t.width()) > avail && size > 8) {
+            size = std::min(size - 1, int(float(size) * avail / float(t.width())));
+            t = TextArt::styled(word, size, solid(kWhite), 3.0f, kInk);
+        }
         float tx = textLeft + std::max(0.0f, (avail - float(t.width())) / 2);
         c.draw(t, tx, y + h / 2 - float(t.height()) / 2);
     }
@@ -337,8 +344,8 @@ std::map<std::string, Canvas> cssPictures(const Canvas& heroHead) {
 
     p["css_pics/panel.png"] = panel(560, 400, hex(0xFFF1D6));
     p["css_pics/panel_small.png"] = panel(480, 320, hex(0xFFF1D6));
-    p["css_pics/btn_video.png"] = pill(230, 86, green, "WATCH", videoIcon, false);
-    p["css_pics/btn_video_pressed.png"] = pill(230, 86, green, "WATCH", videoIcon, true);
+    p["css_pics/btn_video.png"] = pill(280, 86, green, "WATCH", videoIcon, false);
+    p["css_pics/btn_video_pressed.png"] = pill(280, 86, green, "WATCH", videoIcon, true);
     Icon gemShape = [](float cx, float cy, float s) {
         return polygon({{cx - s * 0.2f, cy - s * 0.28f}, {cx + s * 0.2f, cy - s * 0.28f}, {cx + s * 0.36f, cy - s * 0.08f},
                         {cx, cy + s * 0.34f}, {cx - s * 0.36f, cy - s * 0.08f}});
