@@ -10,10 +10,10 @@ void ActionInterval::startWithTarget(Node* target) {
 }
 
 void ActionInterval::step(float dt) {
-    elapsed_ += dt;
+    elapsed_ += double(dt);
     // Time is summed in double and the end is compared with a tolerance, so an
     // action of n frames ends exactly on its n-th step and lands on t = 1.
-    float t = timeReached(elapsed_, duration_) ? 1.0f : float(elapsed_ / duration_);
+    float t = timeReached(elapsed_, duration_) ? 1.0f : float(elapsed_ / double(duration_));
     update(t);
 }
 

@@ -40,7 +40,7 @@ RefPtr<Sequence> Sequence::create(const FiniteTimeActions& actions) {
     double t = 0;
     for (auto& a : list) {
         s->starts_.push_back(t);
-        t += a->getDuration();
+        t += double(a->getDuration());
     }
     s->initWithDuration(float(t));
     s->actions_ = std::move(list);
@@ -69,11 +69,11 @@ void Sequence::startWithTarget(Node* target) {
 }
 
 void Sequence::step(float dt) {
-    elapsed_ += dt;
+    elapsed_ += double(dt);
     updateTime(stepTime(elapsed_, duration_));
 }
 
-void Sequence::update(float t) { updateTime(double(t) * duration_); }
+void Sequence::update(float t) { updateTime(double(t) * double(duration_)); }
 
 void Sequence::updateTime(double time) {
     // Finishes every action whose end the time has reached, in order, then
@@ -87,7 +87,7 @@ void Sequence::updateTime(double time) {
             a->startWithTarget(target_);
             if (!target_) return;
         }
-        double end = starts_[i] + a->getDuration();
+        double end = starts_[i] + double(a->getDuration());
         if (!timeReached(time, end)) {
             a->update(progress(time, starts_[i], a->getDuration()));
             return;
@@ -150,11 +150,11 @@ void Spawn::startWithTarget(Node* target) {
 }
 
 void Spawn::step(float dt) {
-    elapsed_ += dt;
+    elapsed_ += double(dt);
     updateTime(stepTime(elapsed_, duration_));
 }
 
-void Spawn::update(float t) { updateTime(double(t) * duration_); }
+void Spawn::update(float t) { updateTime(double(t) * double(duration_)); }
 
 void Spawn::updateTime(double time) {
     for (size_t i = 0; i < actions_.size(); ++i) {
@@ -209,11 +209,11 @@ void Repeat::startWithTarget(Node* target) {
 }
 
 void Repeat::step(float dt) {
-    elapsed_ += dt;
+    elapsed_ += double(dt);
     updateTime(stepTime(elapsed_, duration_));
 }
 
-void Repeat::update(float t) { updateTime(double(t) * duration_); }
+void Repeat::update(float t) { updateTime(double(t) * double(duration_)); }
 
 void Repeat::updateTime(double time) {
     const double d = inner_->getDuration();

@@ -38,7 +38,7 @@ void Animate::startWithTarget(Node* target) {
 }
 
 void Animate::step(float dt) {
-    elapsed_ += dt;
+    elapsed_ += double(dt);
     if (timeReached(elapsed_, duration_))
         update(1.0f);
     else

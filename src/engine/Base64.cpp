@@ -62,7 +62,7 @@ std::optional<std::vector<uint8_t>> base64Decode(std::string_view text) {
         if (last && text[i + 3] == '=') pad = text[i + 2] == '=' ? 2 : 1;
         uint32_t v = 0;
         for (int k = 0; k < 4 - pad; ++k) {
-            const int8_t d = kDecode[static_cast<uint8_t>(text[i + k])];
+            const int8_t d = kDecode[static_cast<uint8_t>(text[i + size_t(k)])];
             if (d < 0) return std::nullopt;  // also catches '=' anywhere but the end
             v = v << 6 | uint32_t(d);
         }

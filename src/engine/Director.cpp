@@ -130,13 +130,13 @@ void Director::mainLoopStep() {
     if (!animating_) return;
     const float dt = interval_;   // fixed step, whatever the wall clock did
     ++totalFrames_;
-    gameTime_ += dt;
+    gameTime_ += double(dt);
 
     scheduler_->runFunctionsPostedToMainThread();
     actionManager_->update(dt);
     scheduler_->update(dt);
     if (outgoing_) {
-        fadeElapsed_ += dt;
+        fadeElapsed_ += double(dt);
         if (timeReached(fadeElapsed_, kFadeSeconds)) finishTransition();
     }
 }

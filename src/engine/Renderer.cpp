@@ -88,7 +88,7 @@ void weldTJunctions(const PolyList& in, PolyList& out) {
     };
     std::vector<Hit> hits;
     for (int pi = 0; pi < in.count(); ++pi) {
-        const int s = in.start[pi], n = in.start[pi + 1] - s;
+        const int s = in.start[size_t(pi)], n = in.start[size_t(pi) + 1] - s;
         for (int k = 0; k < n; ++k) {
             const ClipVertex& a = in.verts[size_t(s + k)];
             const ClipVertex& b = in.verts[size_t(s + (k + 1) % n)];
@@ -242,8 +242,8 @@ void Renderer::drawTriangles(Texture2D* texture, const Vertex* vertices, int cou
             next.clear();
             const int edges = int(clip.polygon.size());
             for (int pi = 0; pi < polys.count(); ++pi) {
-                const ClipVertex* pv = polys.verts.data() + polys.start[pi];
-                const int pn = polys.start[pi + 1] - polys.start[pi];
+                const ClipVertex* pv = polys.verts.data() + polys.start[size_t(pi)];
+                const int pn = polys.start[size_t(pi) + 1] - polys.start[size_t(pi)];
                 if (edges < 3) {
                     // A degenerate clip covers nothing: inside is empty, outside is everything.
                     if (clip.inverted) {
@@ -284,8 +284,8 @@ void Renderer::drawTriangles(Texture2D* texture, const Vertex* vertices, int cou
         }
         const bool welded = polys.count() > 1;
         for (int pi = 0; pi < polys.count(); ++pi) {
-            const ClipVertex* pv = polys.verts.data() + polys.start[pi];
-            const int pn = polys.start[pi + 1] - polys.start[pi];
+            const ClipVertex* pv = polys.verts.data() + polys.start[size_t(pi)];
+            const int pn = polys.start[size_t(pi) + 1] - polys.start[size_t(pi)];
             if (pn < 3 || std::fabs(polygonArea2(pv, pn)) < 1e-4f) continue;
             if (welded) {
                 fanFromCentre(pv, pn, scratch_);

@@ -216,8 +216,8 @@ void Scheduler::clearFunctionsPostedToMainThread() {
 
 bool Scheduler::stepTimer(const std::shared_ptr<Timer>& timer, float dt) {
     Timer& t = *timer;
-    t.elapsed += dt;
-    t.sinceCall += dt;
+    t.elapsed += double(dt);
+    t.sinceCall += double(dt);
     if (t.delayed) {
         if (!timeReached(t.elapsed, t.delay)) return true;
         t.delayed = false;

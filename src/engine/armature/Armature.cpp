@@ -54,7 +54,7 @@ bool Armature::initWithData(std::shared_ptr<const ArmatureData> data) {
         }
         RefPtr<Bone> bone = Bone::create(this, bd, int(i), std::move(frames));
         // Parents come first in the data, so the parent bone already exists.
-        if (bd.parent >= 0 && bd.parent < int(i)) bone->setParentBone(bones_[bd.parent].get());
+        if (bd.parent >= 0 && bd.parent < int(i)) bone->setParentBone(bones_[size_t(bd.parent)].get());
         boneDic_[bd.name] = bone.get();
         bones_.push_back(std::move(bone));
     }

@@ -129,7 +129,7 @@ void ArmatureAnimation::advance(double frames) {
         emit(MovementEventType::START);
         if (gen != generation_ || !armature_) return;
     }
-    double step = std::max(0.0, frames) * speedScale_;
+    double step = std::max(0.0, frames) * double(speedScale_);
     if (blendFrames_ > 0.0) {
         blendElapsed_ += step;
         if (blendElapsed_ >= blendFrames_) blendFrames_ = 0.0;

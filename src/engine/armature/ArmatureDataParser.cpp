@@ -122,12 +122,13 @@ bool readBones(pugi::xml_node root, ArmatureData& data, AttributeReader& in) {
     }
 
     std::map<std::string, int> byName;
-    for (int i = 0; i < int(bones.size()); ++i) {
-        if (!byName.emplace(bones[i].name, i).second) return in.fail("duplicate bone " + quoted(bones[i].name));
+    for (size_t i = 0; i < bones.size(); ++i) {
+        if (!byName.emplace(bones[i].name, int(i)).second) return in.fail("duplicate bone " + quoted(bones[i].name));
     }
     // Depth of every bone; walking more steps than there are bones means a cycle.
-    std::vector<int> parentOf(bones.size(), -1), depth(bones.size(), 0);
-    for (int i = 0; i < int(bones.size()); ++i) {
+    std::vector<int> parentOf(bones.size(), -1);
+    std::vector<size_t> depth(bones.size(), 0);
+    for (size_t i = 0; i < bones.size(); ++i) {
         if (bones[i].parentName.empty()) continue;
         auto it = byName.find(bones[i].parentName);
         if (it == byName.end())
@@ -135,24 +136,24 @@ bool readBones(pugi::xml_node root, ArmatureData& data, AttributeReader& in) {
                            " not found");
         parentOf[i] = it->second;
     }
-    for (int i = 0; i < int(bones.size()); ++i) {
-        int steps = 0;
-        for (int p = parentOf[i]; p >= 0; p = parentOf[p]) {
-            if (++steps > int(bones.size()))
+    for (size_t i = 0; i < bones.size(); ++i) {
+        size_t steps = 0;
+        for (int p = parentOf[i]; p >= 0; p = parentOf[size_t(p)]) {
+            if (++steps > bones.size())
                 return in.fail("bone " + quoted(bones[i].name) + ": its parents form a cycle");
         }
         depth[i] = steps;
     }
-    std::vector<int> order(bones.size());
-    for (int i = 0; i < int(order.size()); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return depth[a] < depth[b]; });
+    std::vector<size_t> order(bones.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return depth[a] < depth[b]; });
     std::vector<int> newIndex(bones.size());
-    for (int i = 0; i < int(order.size()); ++i) newIndex[order[i]] = i;
+    for (size_t i = 0; i < order.size(); ++i) newIndex[order[i]] = int(i);
 
     data.bones.clear();
-    for (int old : order) {
+    for (size_t old : order) {
         BoneData bone = std::move(bones[old]);
-        bone.parent = parentOf[old] >= 0 ? newIndex[parentOf[old]] : -1;
+        bone.parent = parentOf[old] >= 0 ? newIndex[size_t(parentOf[old])] : -1;
         data.boneIndex[bone.name] = int(data.bones.size());
         data.bones.push_back(std::move(bone));
     }
@@ -164,8 +165,8 @@ bool readTrack(pugi::xml_node t, const ArmatureData& data, MovementData& mov, At
     std::string where = "movement " + quoted(mov.name) + " track " + quoted(boneName);
     int bone = data.findBone(boneName);
     if (bone < 0) return in.fail(where + ": no such bone");
-    if (mov.trackOfBone[bone] >= 0) return in.fail(where + ": bone has two tracks");
-    const BoneData& bd = data.bones[bone];
+    if (mov.trackOfBone[size_t(bone)] >= 0) return in.fail(where + ": bone has two tracks");
+    const BoneData& bd = data.bones[size_t(bone)];
 
     TrackData track;
     track.bone = bone;
@@ -189,7 +190,7 @@ bool readTrack(pugi::xml_node t, const ArmatureData& data, MovementData& mov, At
         if (track.keys[i].frame == track.keys[i - 1].frame)
             return in.fail(where + ": two keys at frame " + std::to_string(track.keys[i].frame));
     }
-    mov.trackOfBone[bone] = int(mov.tracks.size());
+    mov.trackOfBone[size_t(bone)] = int(mov.tracks.size());
     mov.tracks.push_back(std::move(track));
     return true;
 }

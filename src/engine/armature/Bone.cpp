@@ -36,7 +36,7 @@ RefPtr<Bone> Bone::create(Armature* armature, const BoneData& data, int index,
 
 SpriteFrame* Bone::getDisplayFrame() const {
     int i = pose_.displayIndex;
-    return i >= 0 && i < int(frames_.size()) ? frames_[i].get() : nullptr;
+    return i >= 0 && i < int(frames_.size()) ? frames_[size_t(i)].get() : nullptr;
 }
 
 void Bone::updateSkeletonTransform() {
@@ -47,7 +47,7 @@ void Bone::updateSkeletonTransform() {
 RectF Bone::getDisplayBoundingBox() const {
     SpriteFrame* frame = getDisplayFrame();
     if (!frame) return {};
-    const DisplayData& d = data_->displays[pose_.displayIndex];
+    const DisplayData& d = data_->displays[size_t(pose_.displayIndex)];
     SizeF s = frame->getOriginalSize();
     return skeleton_.applyToRect({d.x - s.width * 0.5f, d.y - s.height * 0.5f, s.width, s.height});
 }
@@ -72,7 +72,7 @@ void Bone::draw(Renderer& renderer, const AffineTransform& skeletonToWorld, Colo
     if (color.a == 0) return;
 
     // The trimmed picture, centred on the display point moved by the frame offset.
-    const DisplayData& d = data_->displays[pose_.displayIndex];
+    const DisplayData& d = data_->displays[size_t(pose_.displayIndex)];
     const RectF& r = frame->getRect();
     float w = frame->isRotated() ? r.size.height : r.size.width;
     float h = frame->isRotated() ? r.size.width : r.size.height;

@@ -38,7 +38,7 @@ RefPtr<TMXLayer> TMXLayer::create(const TMXLayerInfo& info, const std::vector<Re
         layer->largestTile_.width = std::max(layer->largestTile_.width, ts->getTileSize().width);
         layer->largestTile_.height = std::max(layer->largestTile_.height, ts->getTileSize().height);
     }
-    layer->setContentSize(SizeF(info.width * mapTileSize.width, info.height * mapTileSize.height));
+    layer->setContentSize(SizeF(float(info.width) * mapTileSize.width, float(info.height) * mapTileSize.height));
     // The editor's offsets run downward; ours run upward.
     layer->setPosition(Vec2f(info.offset.x, -info.offset.y));
     layer->setOpacity(uint8_t(std::lround(std::clamp(info.opacity, 0.0f, 1.0f) * 255.0f)));
@@ -161,13 +161,13 @@ TMXLayer::CellRange TMXLayer::visibleCells(const AffineTransform& layerToPixels,
     const double overW = std::max(0.0, double(largestTile_.width) - tw);
     const double overH = std::max(0.0, double(largestTile_.height) - th);
     CellRange r;
-    r.col0 = clampedFloor((local.getMinX() - overW) / tw, 0, columns_);
-    r.col1 = clampedFloor(local.getMaxX() / tw, -1, columns_ - 1);
+    r.col0 = clampedFloor((double(local.getMinX()) - overW) / tw, 0, columns_);
+    r.col1 = clampedFloor(double(local.getMaxX()) / tw, -1, columns_ - 1);
     // Rows counted from the bottom of the map, then turned into rows from the top.
     // (A layer taller than its map reaches below the map's bottom.)
     const int lowest = std::min(-1, mapRows_ - rows_ - 1);
-    const int fromBottomLo = clampedFloor((local.getMinY() - overH) / th, lowest, mapRows_ + 1);
-    const int fromBottomHi = clampedFloor(local.getMaxY() / th, lowest, mapRows_ + 1);
+    const int fromBottomLo = clampedFloor((double(local.getMinY()) - overH) / th, lowest, mapRows_ + 1);
+    const int fromBottomHi = clampedFloor(double(local.getMaxY()) / th, lowest, mapRows_ + 1);
     r.row0 = std::max(0, mapRows_ - 1 - fromBottomHi);
     r.row1 = std::min(rows_ - 1, mapRows_ - 1 - fromBottomLo);
     return r;

@@ -138,7 +138,7 @@ Vec2f ScrollView::releaseVelocity() const {
     // Several touch events can arrive within one frame: count at least one frame.
     double dt = std::max(last.time - first.time, double(Director::getInstance()->getAnimationInterval()));
     Vec2f d = last.location - first.location;
-    return Vec2f(float(d.x / dt), float(d.y / dt));
+    return Vec2f(float(double(d.x) / dt), float(double(d.y) / dt));
 }
 
 // --- auto scroll ---------------------------------------------------------
@@ -161,7 +161,7 @@ void ScrollView::stopAutoScroll() { autoScrolling_ = false; }
 
 void ScrollView::update(float dt) {
     if (autoScrolling_) {
-        scrollElapsed_ += dt;
+        scrollElapsed_ += double(dt);
         if (timeReached(scrollElapsed_, scrollDuration_)) {
             autoScrolling_ = false;
             setInnerContainerPosition(scrollTo_);
