@@ -145,9 +145,13 @@ Node* SettingsLayer::buildPanel() {
 
     addLabel(root.get(), "Keys: press one, then the new key (kept for the game: Escape, F11)", Vec2f(-360, -40), 20);
     for (int a = 0; a < Preferences::kActionCount; ++a) {
-        const Vec2f at = a < 3 ? Vec2f(-240.0f + 240.0f * float(a), -92) : Vec2f(-120.0f + 240.0f * float(a - 3), -162);
+        const Vec2f at = a < 3 ? Vec2f(-250.0f + 250.0f * float(a), -92) : Vec2f(-125.0f + 250.0f * float(a - 3), -162);
         keyBtns[size_t(a)] = addButton(root.get(), "", at, 0.72f);
-        if (keyBtns[size_t(a)]) keyBtns[size_t(a)]->setTitleFontSize(23);
+        // Drawn a fifth wider than the others: the keys' names need the room.
+        if (ui::Button* b = keyBtns[size_t(a)]) {
+            b->setContentSize(SizeF(b->getContentSize().width * 1.2f, b->getContentSize().height));
+            b->setTitleFontSize(23);
+        }
     }
     resetBtn = addButton(root.get(), "Reset progress", Vec2f(-150, -235), 0.8f);
     doneBtn = addButton(root.get(), "Done", Vec2f(170, -235), 0.8f);

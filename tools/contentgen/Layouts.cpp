@@ -92,7 +92,7 @@ Layout begin() {
     c.push_back(sprite("titleSp", 0, 150, "title"));
     c.push_back(text("taglineTxt", 0, 40, "Run, jump, bump and shoot!", 32, kWhiteText, 3));
     c.push_back(button("startBtn", 0, -90, "btn_start"));
-    c.push_back(group("audioNode", 380, -236,
+    c.push_back(group("audioNode", 360, -236,
                       {button("soundBtn", -56, 0, "btn_sound"), button("musicBtn", 56, 0, "btn_music"),
                        hidden(sprite("soundDisableSp", -56, 2, "off")), hidden(sprite("musicDisableSp", 56, 2, "off"))}));
     return l;
