@@ -29,6 +29,7 @@ std::unique_ptr<AdsKit> makeDesktopKit() {
                      c.analyticsProvider.c_str());
     kit->setAnalytics(
         std::make_unique<JsonlAnalytics>(engine::FileUtils::getInstance()->getWritablePath() + "analytics.jsonl"));
+    kit->reportMissingProviders();
     return kit;
 }
 
@@ -71,6 +72,14 @@ RewardedVideoService* AdsKit::videoFor(const std::string& zone) {
     if (it != videos_.end()) return it->second.get();
     reportMissingProvider(*p);
     return nullptr;
+}
+
+void AdsKit::reportMissingProviders() {
+    for (const AdsKitConfig::Placement& p : config_.placements) {
+        const bool built = p.kind == AdsKitConfig::Kind::Interstitial ? interstitials_.count(p.provider) > 0
+                                                                      : videos_.count(p.provider) > 0;
+        if (!built) reportMissingProvider(p);
+    }
 }
 
 void AdsKit::reportMissingProvider(const AdsKitConfig::Placement& placement) {

@@ -34,6 +34,9 @@ public:
     void addInterstitialProvider(const std::string& name, std::unique_ptr<InterstitialService> service);
     void addRewardedVideoProvider(const std::string& name, std::unique_ptr<RewardedVideoService> service);
     void setAnalytics(std::unique_ptr<AnalyticsService> service);
+    // Once the providers are in: one line for each placement whose provider
+    // this build does not have (the placement stays off).
+    void reportMissingProviders();
 
     // --- interstitials (AdMob) ---------------------------------------------
     void initInterstitials();

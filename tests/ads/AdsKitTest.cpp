@@ -226,6 +226,7 @@ TEST_F(DesktopAdsTest, AProviderThatIsNotBuiltInIsNamedOnceWithItsPlacement) {
     kit.initInterstitials();
     kit.initRewardedVideos();
     testing::internal::CaptureStderr();
+    kit.reportMissingProviders();   // as the kit of this build does once it is made
     for (int i = 0; i < 3; ++i) {
         kit.cacheInterstitial("level_complete");
         EXPECT_FALSE(kit.isInterstitialAvailable("level_complete"));
