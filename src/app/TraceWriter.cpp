@@ -149,18 +149,18 @@ TraceWriter::Screens TraceWriter::screensOf(engine::Scene* scene) {
     }
     if (found.empty()) {
         screens.scene = nameOf(scene);
-        return screens;
+    } else {
+        size_t base = found.size();
+        for (size_t i = found.size(); i-- > 0;)
+            if (!found[i].overlay) {
+                base = i;
+                break;
+            }
+        if (base == found.size()) base = 0;   // only overlays: a stand-alone one is the screen
+        screens.scene = found[base].name;
+        for (size_t i = base + 1; i < found.size(); ++i)
+            if (found[i].overlay) screens.overlays.push_back(found[i].name);
     }
-    size_t base = found.size();
-    for (size_t i = found.size(); i-- > 0;)
-        if (!found[i].overlay) {
-            base = i;
-            break;
-        }
-    if (base == found.size()) base = 0;   // only overlays: a stand-alone one is the screen
-    screens.scene = found[base].name;
-    for (size_t i = base + 1; i < found.size(); ++i)
-        if (found[i].overlay) screens.overlays.push_back(found[i].name);
     // The notification layer is drawn above every scene: a house ad there is the top overlay.
     if (engine::Node* notification = engine::Director::getInstance()->getNotificationNode()) {
         std::vector<Entry> above;

@@ -12,6 +12,7 @@
 #include "actors/Player.h"
 #include "app/NotiLayer.h"
 #include "app/StageScene.h"
+#include "app/TraceWriter.h"
 #include "play/ReviveLayer.h"
 #include "services/DesktopInterstitials.h"
 #include "services/DesktopRewardedVideos.h"
@@ -356,6 +357,8 @@ TEST_F(HouseAdsTest, OneAdOnScreenAtATime) {
 
     data->showMyAdsIfCan();
     ASSERT_NE(shownAd(), nullptr);
+    EXPECT_EQ(TraceWriter::screensOf(scene.get()).overlays, std::vector<std::string>{"AdsLayer"})
+        << "the trace names the house ad above the screen";
     data->showAdmobAds("level_complete");
     EXPECT_EQ(cards->card(), nullptr) << "no interstitial over a house ad";
     data->gamePause(false);
