@@ -13,3 +13,9 @@ for bench in build/bench_*; do
     echo "== ${bench#build/}"
     "$bench" "$@"
 done
+# The window against SuperTux under Xvfb (needs the xvfb and supertux packages,
+# about ten minutes): BROLT_COMPARE_SUPERTUX=1 ./bench.sh, or the script alone.
+if [ "${BROLT_COMPARE_SUPERTUX:-0}" = 1 ]; then
+    echo "== bench/window_vs_supertux.sh"
+    bench/window_vs_supertux.sh
+fi

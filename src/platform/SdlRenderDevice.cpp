@@ -128,15 +128,8 @@ uintptr_t SdlRenderDevice::createTexture(int width, int height, const uint8_t* r
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     TextureInfo info{t, opaque, int(SDL_BLENDMODE_BLEND), width, height, {}};
     if (!opaque && software_ && width <= 65535) {
-        info.opaqueRun.resize(size_t(width) * size_t(height));
-        for (int y = 0; y < height; ++y) {
-            uint16_t run = 0;
-            for (int x = width - 1; x >= 0; --x) {
-                const size_t i = size_t(y) * size_t(width) + size_t(x);
-                run = rgba[i * 4 + 3] == 255 ? uint16_t(run + 1) : 0;
-                info.opaqueRun[i] = run;
-            }
-        }
+        if (hasDirectTarget()) info.runsOwed = true;
+        else countOpaqueRuns(info, rgba, width * 4);
     }
     const uintptr_t handle = nextHandle_++;
     textures_.emplace(handle, std::move(info));
@@ -260,8 +253,29 @@ void SdlRenderDevice::flushForDirect(TextureInfo* info, bool blend) {
     SDL_RenderFlush(renderer_);
 }
 
-bool SdlRenderDevice::regionOpaque(const TextureInfo& info, const SDL_Rect& r) const {
+void SdlRenderDevice::countOpaqueRuns(TextureInfo& info, const uint8_t* rgba, int pitch) {
+    info.opaqueRun.resize(size_t(info.width) * size_t(info.height));
+    for (int y = 0; y < info.height; ++y) {
+        const uint8_t* row = rgba + size_t(y) * size_t(pitch);
+        uint16_t run = 0;
+        for (int x = info.width - 1; x >= 0; --x) {
+            run = row[size_t(x) * 4 + 3] == 255 ? uint16_t(run + 1) : 0;
+            info.opaqueRun[size_t(y) * size_t(info.width) + size_t(x)] = run;
+        }
+    }
+}
+
+bool SdlRenderDevice::regionOpaque(TextureInfo& info, const SDL_Rect& r) {
     if (info.opaque) return true;
+    if (info.runsOwed) {
+        info.runsOwed = false;
+        void* texels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(info.texture, nullptr, &texels, &pitch) == 0) {
+            countOpaqueRuns(info, static_cast<const uint8_t*>(texels), pitch);
+            SDL_UnlockTexture(info.texture);
+        }
+    }
     if (info.opaqueRun.empty() || r.x < 0 || r.y < 0 || r.x + r.w > info.width || r.y + r.h > info.height) return false;
     for (int y = r.y; y < r.y + r.h; ++y)
         if (info.opaqueRun[size_t(y) * size_t(info.width) + size_t(r.x)] < r.w) return false;

@@ -67,10 +67,13 @@ private:
         int width = 0, height = 0;
         // Rows of whole-alpha runs: opaqueRun[y * width + x] counts the texels
         // of alpha 255 from (x, y) to the right, so a sheet's opaque pictures
-        // can be copied without blending.
+        // can be copied without blending. Where the texels can be read back
+        // they are counted when first asked for: most pictures never are.
         std::vector<uint16_t> opaqueRun;
+        bool runsOwed = false;
     };
-    bool regionOpaque(const TextureInfo& info, const SDL_Rect& r) const;
+    static void countOpaqueRuns(TextureInfo& info, const uint8_t* rgba, int pitch);
+    bool regionOpaque(TextureInfo& info, const SDL_Rect& r);
     void setTextureBlend(TextureInfo& info, bool blend);
     void flush(SDL_Texture* texture, bool blend);
     // Everything SDL was given so far goes onto the target, before direct drawing.
