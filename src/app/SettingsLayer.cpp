@@ -242,9 +242,9 @@ void SettingsLayer::askToReset() {
     if (tip) {
         // Keep is the safe answer: it has the focus and the go-ahead green;
         // Reset, which loses the progress, takes the warning red.
-        Node* resetBtn = tip->rateNode ? tip->rateNode->getChildByName("yesBtn") : nullptr;
+        Node* yesBtn = tip->rateNode ? tip->rateNode->getChildByName("yesBtn") : nullptr;
         Node* keepBtn = tip->rateNode ? tip->rateNode->getChildByName("noBtn") : nullptr;
-        if (auto* reset = dynamic_cast<ui::Button*>(resetBtn))
+        if (auto* reset = dynamic_cast<ui::Button*>(yesBtn))
             reset->loadTextures(kWarningPicture, kWarningPressedPicture, "", ui::TextureResType::Local);
         if (auto* keep = dynamic_cast<ui::Button*>(keepBtn))
             keep->loadTextures(kSafePicture, kSafePressedPicture, "", ui::TextureResType::Local);

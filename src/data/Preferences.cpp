@@ -88,20 +88,20 @@ bool Preferences::addKey(Action action, KeyCode key) {
     if (otherCase(key) != key) bound.push_back(otherCase(key));
     for (auto& list : keys)
         for (KeyCode k : bound) list.erase(std::remove(list.begin(), list.end(), k), list.end());
-    auto& list = keys[int(action)];
+    auto& list = keys[size_t(action)];
     list.insert(list.end(), bound.begin(), bound.end());
     return true;
 }
 
 bool Preferences::bind(Action action, KeyCode key) {
     if (!canBind(key)) return false;
-    keys[int(action)].clear();
+    keys[size_t(action)].clear();
     return addKey(action, key);
 }
 
 std::string Preferences::keysText(Action action) const {
     std::string text = action == Action::Pause ? engine::keyCodeName(KeyCode::Escape) : "";
-    for (KeyCode k : keys[int(action)]) {
+    for (KeyCode k : keys[size_t(action)]) {
         // A letter shows once, in lower case; a kept key is not the player's.
         const int v = int(k);
         if ((v >= int(KeyCode::A) && v <= int(KeyCode::Z)) || isKeptKey(k)) continue;

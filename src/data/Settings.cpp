@@ -74,7 +74,7 @@ bool Settings::parse(const std::string& text, Settings& out, std::string& reason
 
 Settings::Settings() {
     auto key = engine::TextureKey::defaults();
-    for (int i = 0; i < 4; ++i) textureKey[i] = key.part[i];
+    for (size_t i = 0; i < 4; ++i) textureKey[i] = key.part[i];
 }
 
 std::string Settings::toJson() const {

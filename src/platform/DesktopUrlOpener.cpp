@@ -19,8 +19,8 @@ bool DesktopUrlOpener::isOpenable(const std::string& url) {
     for (size_t i = 0; i < colon; ++i) scheme += char(std::tolower(static_cast<unsigned char>(url[i])));
     if (scheme != "market" && scheme != "http" && scheme != "https") return false;
     if (url.size() == colon + 1 || url.size() > 4096) return false;
-    for (unsigned char c : url)
-        if (c <= ' ' || c == 0x7f) return false;
+    for (char c : url)
+        if (static_cast<unsigned char>(c) <= ' ' || c == 0x7f) return false;
     return true;
 }
 

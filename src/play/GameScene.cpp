@@ -272,7 +272,7 @@ void GameScene::finish(float delay, std::string soundName) {
 void GameScene::completeLevel(int level, bool firstCompletion) {
     DataStub* data = DataStub::getInstance();
     for (int gem = 1; gem <= 3; ++gem)
-        if (data->levelGemFound[gem - 1] && !data->getGemPickStatus(level, gem)) data->setGemPicked(level, gem);
+        if (data->levelGemFound[size_t(gem - 1)] && !data->getGemPickStatus(level, gem)) data->setGemPicked(level, gem);
     // A sound that ends once the scene is leaving or has left the screen must
     // not put an overlay over whatever runs now; the progress above is kept
     // all the same.

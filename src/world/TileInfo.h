@@ -25,22 +25,22 @@ public:
     static constexpr int kLastKey = 10;
 
     // The tile under key, or nullptr when the key holds none or is out of range.
-    TileInfo* get(int key) { return has(key) ? &tiles_[key] : nullptr; }
-    const TileInfo* get(int key) const { return has(key) ? &tiles_[key] : nullptr; }
-    bool has(int key) const { return key >= kFirstKey && key <= kLastKey && present_[key]; }
+    TileInfo* get(int key) { return has(key) ? &tiles_[size_t(key)] : nullptr; }
+    const TileInfo* get(int key) const { return has(key) ? &tiles_[size_t(key)] : nullptr; }
+    bool has(int key) const { return key >= kFirstKey && key <= kLastKey && present_[size_t(key)]; }
     // Puts a tile under key, replacing an earlier one; keys out of range are ignored.
     void put(int key, const TileInfo& tile) {
         if (key < kFirstKey || key > kLastKey) return;
-        tiles_[key] = tile;
-        present_[key] = true;
+        tiles_[size_t(key)] = tile;
+        present_[size_t(key)] = true;
     }
     void erase(int key) {
-        if (key >= kFirstKey && key <= kLastKey) present_[key] = false;
+        if (key >= kFirstKey && key <= kLastKey) present_[size_t(key)] = false;
     }
     void clear() { present_.fill(false); }
     int size() const {
         int n = 0;
-        for (int k = kFirstKey; k <= kLastKey; ++k) n += present_[k] ? 1 : 0;
+        for (int k = kFirstKey; k <= kLastKey; ++k) n += present_[size_t(k)] ? 1 : 0;
         return n;
     }
     bool empty() const { return size() == 0; }

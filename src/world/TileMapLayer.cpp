@@ -57,8 +57,8 @@ bool TileMapLayer::init() {
     }
     if (!(items->getLayerSize() == info->getLayerSize())) {
         std::fprintf(stderr, "brolt: level %d refused: its \"Items\" layer is %gx%g cells, \"Info\" %gx%g\n",
-                     levelNum, items->getLayerSize().width, items->getLayerSize().height,
-                     info->getLayerSize().width, info->getLayerSize().height);
+                     levelNum, double(items->getLayerSize().width), double(items->getLayerSize().height),
+                     double(info->getLayerSize().width), double(info->getLayerSize().height));
         return false;
     }
     addChild(map.get());

@@ -201,7 +201,8 @@ std::string Manifest::sha256OfFile(const std::string& path) {
 std::string Manifest::urlPath(const std::string& path) {
     std::string out;
     char hex[4];
-    for (unsigned char c : path) {
+    for (char ch : path) {
+        const auto c = static_cast<unsigned char>(ch);
         if (std::isalnum(c) || c == '/' || c == '.' || c == '_' || c == '-') {
             out += char(c);
         } else {
