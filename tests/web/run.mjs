@@ -149,7 +149,8 @@ test('the page loads without an error and draws the title as the native program 
 test('a recorded run wins level 2 in the page with the native trace, frame for frame; a reload finds level 3 open', async (browser) => {
   const context = await browser.createBrowserContext();
   const args = ['--start', 'play:2', '--input', '/test/2.txt', '--trace', '/test/trace.jsonl', '--frames', String(replayFrames)];
-  const game = await openGame(context, { args, files: { '/test/2.txt': replayScript } });
+  const shots = ['--screenshot', '600:/test/level.png', '--screenshot', `${replayFrames}:/test/result.png`];
+  const game = await openGame(context, { args: [...args, ...shots], files: { '/test/2.txt': replayScript } });
   if (await waitForEnd(game.page) !== 0) fail('the replay did not end with 0:\n' + game.logs.join('\n'));
   expectClean(game);
   const web = await readText(game.page, '/test/trace.jsonl');
@@ -161,6 +162,8 @@ test('a recorded run wins level 2 in the page with the native trace, frame for f
   for (let i = 0; i < Math.max(a.length, b.length); ++i)
     if (a[i] !== b[i]) fail(`the traces part at line ${i + 1}:\n  page:   ${a[i]}\n  native: ${b[i]}`);
   if (!web.includes('"store:reach_level_num=3"')) fail('the run did not open level 3');
+  for (const name of ['level', 'result'])
+    writeFileSync(join(out, `level2-${name}.png`), Buffer.from(await readBase64(game.page, `/test/${name}.png`), 'base64'));
   await game.page.close();
 
   // The same browser profile, a new page: the store comes back from IndexedDB.
@@ -222,6 +225,54 @@ test('the game keeps running, filling the page, while the window is resized', as
       fail(`at ${size.join('x')} the canvas is ${canvas[0]}x${canvas[1]}`);
     await game.page.screenshot({ path: join(out, `title-${i}-${size.join('x')}.png`) });
   }
+  expectClean(game);
+  await context.close();
+});
+
+test('sound waits for the first key, then plays', async (browser) => {
+  const context = await browser.createBrowserContext();
+  const trace = '/test/sound.jsonl';
+  // Headless Chromium lets every page play at once (and the test's own
+  // calls count as gestures); a browser's rule is that sound starts only
+  // after the player's first key, click or touch.
+  const gestureRule = () => {
+    let gesture = false;
+    for (const type of ['keydown', 'mousedown', 'pointerdown', 'touchend'])
+      window.addEventListener(type, (e) => { gesture = gesture || e.isTrusted; }, true);
+    const Real = window.AudioContext;
+    window.AudioContext = class extends Real {
+      constructor(...a) {
+        super(...a);
+        if (!gesture) this.suspend();
+      }
+      resume() {
+        return gesture ? super.resume() : Promise.reject(new DOMException('no gesture yet', 'NotAllowedError'));
+      }
+    };
+  };
+  const game = await openGame(context, { args: ['--trace', trace], beforeLoad: (page) => page.evaluateOnNewDocument(gestureRule) });
+  await waitForFrame(game.page, trace, 30);
+  const state = () => game.page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+  if (await state() !== 'suspended') fail(`before any key the sound is ${await state()}`);
+  await game.page.keyboard.press('KeyQ');
+  await game.page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', { timeout: 5000 });
+  const events = traceLines(await readText(game.page, trace)).flatMap((f) => f.events);
+  if (!events.some((e) => e.startsWith('music:'))) fail('the title started no music');
+  expectClean(game);
+  await context.close();
+});
+
+test('a phone held upright is asked to turn; in landscape the game fills the screen', async (browser) => {
+  const context = await browser.createBrowserContext();
+  const game = await openGame(context, { args: ['--start', 'play:2'], viewport: { width: 390, height: 844, isMobile: true, hasTouch: true } });
+  await game.page.waitForFunction(() => window.Module && Module.broltPage.firstFrameAt !== null, { timeout: 60000 });
+  const cardShown = () => game.page.evaluate(() => !document.getElementById('turn').hidden);
+  if (!await cardShown()) fail('no "turn your phone" card in portrait');
+  await game.page.screenshot({ path: join(out, 'phone-portrait-390x844.png') });
+  await game.page.setViewport({ width: 844, height: 390, isMobile: true, hasTouch: true });
+  await game.page.waitForFunction(() => document.getElementById('turn').hidden, { timeout: 5000 });
+  await new Promise((r) => setTimeout(r, 500));
+  await game.page.screenshot({ path: join(out, 'phone-landscape-844x390.png') });
   expectClean(game);
   await context.close();
 });
