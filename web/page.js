@@ -155,6 +155,10 @@
   }
   for (const type of ['pointerdown', 'touchend', 'keydown']) document.addEventListener(type, resumeSound, true);
 
+  // Leaving the page: whatever changed last goes to storage too.
+  document.addEventListener('visibilitychange', () => { if (document.hidden) saveChangedFiles(); });
+  window.addEventListener('pagehide', () => saveChangedFiles());
+
   const canvas = $('canvas');
   canvas.addEventListener('webglcontextlost', (e) => { e.preventDefault(); notice('The graphics were lost: reload the page.'); });
 

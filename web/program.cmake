@@ -30,7 +30,13 @@ target_link_options(brolt PRIVATE
   --exclude-file "*.content-stamp")
 file(GLOB_RECURSE content_files CONFIGURE_DEPENDS ${BROLT_WEB_CONTENT}/*)
 set_property(TARGET brolt APPEND PROPERTY LINK_DEPENDS ${content_files})
-# The page and its script beside the program.
-add_custom_command(TARGET brolt POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/index.html
-          ${CMAKE_SOURCE_DIR}/web/page.js ${CMAKE_SOURCE_DIR}/web/page.css ${BROLT_WEB_OUT})
+# The page and its script beside the program, copied whenever they change.
+set(page_outputs)
+foreach(file index.html page.js page.css)
+  add_custom_command(OUTPUT ${BROLT_WEB_OUT}/${file}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/${file} ${BROLT_WEB_OUT}/${file}
+    DEPENDS ${CMAKE_SOURCE_DIR}/web/${file})
+  list(APPEND page_outputs ${BROLT_WEB_OUT}/${file})
+endforeach()
+add_custom_target(web_page ALL DEPENDS ${page_outputs})
+add_dependencies(brolt web_page)
