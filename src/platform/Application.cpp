@@ -179,7 +179,7 @@ SDL_Window* Application::createWindow() {
         std::fprintf(stderr, "brolt: cannot open a %dx%d window: %s\n", config_.width, config_.height, SDL_GetError());
         return nullptr;
     }
-    setWindowIcon(window);
+    iconSet_ = false;
     return window;
 }
 
@@ -392,6 +392,11 @@ void Application::drawFrame(bool capture) {
     if (capture) device_->setCaptureNextFrame(true);
     Director::getInstance()->drawScene(*renderer_);   // begins and ends the device frame
     renderer_->releaseUnusedTextures();
+    // The icon waits for the first frame to be up: reading it would delay that frame.
+    if (window_ && !iconSet_) {
+        iconSet_ = true;
+        setWindowIcon(window_);
+    }
 }
 
 void Application::saveScreenshots() {

@@ -122,6 +122,7 @@ private:
     bool sdlControllers_ = false;
     bool started_ = false;
     bool quit_ = false;
+    bool iconSet_ = false;   // the window's icon, set after its first frame
     bool failed_ = false;
     long frame_ = 0;
     // Background is any of: minimised, unfocused, suspended by the system.

@@ -110,7 +110,7 @@ uintptr_t SdlRenderDevice::createTexture(int width, int height, const uint8_t* r
     if (!renderer_ || width <= 0 || height <= 0 || !rgba) return 0;
     // A streaming texture of the software renderer can be locked for its
     // texels at no cost: they are the texture's own memory.
-    const int access = hasDirectTarget() ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+    const int access = hasDirectTarget() || software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, access, width, height);
     if (!t) {
         std::fprintf(stderr, "SdlRenderDevice: cannot create a %dx%d texture: %s\n", width, height, SDL_GetError());
@@ -127,10 +127,6 @@ uintptr_t SdlRenderDevice::createTexture(int width, int height, const uint8_t* r
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     TextureInfo info{t, opaque, int(SDL_BLENDMODE_BLEND), width, height, {}};
-    if (!opaque && software_ && width <= 65535) {
-        if (hasDirectTarget()) info.runsOwed = true;
-        else countOpaqueRuns(info, rgba, width * 4);
-    }
     const uintptr_t handle = nextHandle_++;
     textures_.emplace(handle, std::move(info));
     return handle;
@@ -253,33 +249,24 @@ void SdlRenderDevice::flushForDirect(TextureInfo* info, bool blend) {
     SDL_RenderFlush(renderer_);
 }
 
-void SdlRenderDevice::countOpaqueRuns(TextureInfo& info, const uint8_t* rgba, int pitch) {
-    info.opaqueRun.resize(size_t(info.width) * size_t(info.height));
-    for (int y = 0; y < info.height; ++y) {
-        const uint8_t* row = rgba + size_t(y) * size_t(pitch);
-        uint16_t run = 0;
-        for (int x = info.width - 1; x >= 0; --x) {
-            run = row[size_t(x) * 4 + 3] == 255 ? uint16_t(run + 1) : 0;
-            info.opaqueRun[size_t(y) * size_t(info.width) + size_t(x)] = run;
-        }
-    }
-}
-
 bool SdlRenderDevice::regionOpaque(TextureInfo& info, const SDL_Rect& r) {
     if (info.opaque) return true;
-    if (info.runsOwed) {
-        info.runsOwed = false;
-        void* texels = nullptr;
-        int pitch = 0;
-        if (SDL_LockTexture(info.texture, nullptr, &texels, &pitch) == 0) {
-            countOpaqueRuns(info, static_cast<const uint8_t*>(texels), pitch);
-            SDL_UnlockTexture(info.texture);
-        }
+    if (r.x < 0 || r.y < 0 || r.w <= 0 || r.h <= 0 || r.x + r.w > info.width || r.y + r.h > info.height) return false;
+    for (const auto& [region, opaque] : info.regions)
+        if (SDL_RectEquals(&region, &r)) return opaque;
+    void* texels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(info.texture, nullptr, &texels, &pitch) != 0) return false;
+    bool opaque = true;
+    for (int y = r.y; y < r.y + r.h && opaque; ++y) {
+        const uint8_t* alpha = static_cast<const uint8_t*>(texels) + size_t(y) * size_t(pitch) + size_t(r.x) * 4 + 3;
+        for (int x = 0; x < r.w && opaque; ++x) opaque = alpha[size_t(x) * 4] == 255;
     }
-    if (info.opaqueRun.empty() || r.x < 0 || r.y < 0 || r.x + r.w > info.width || r.y + r.h > info.height) return false;
-    for (int y = r.y; y < r.y + r.h; ++y)
-        if (info.opaqueRun[size_t(y) * size_t(info.width) + size_t(r.x)] < r.w) return false;
-    return true;
+    SDL_UnlockTexture(info.texture);
+    constexpr size_t kMaxRegions = 16;
+    if (info.regions.size() >= kMaxRegions) info.regions.erase(info.regions.begin());
+    info.regions.emplace_back(r, opaque);
+    return opaque;
 }
 
 void SdlRenderDevice::drawTriangles(uintptr_t texture, const engine::DeviceVertex* vertices, int count) {

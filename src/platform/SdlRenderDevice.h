@@ -7,7 +7,10 @@
 
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
+
+#include <SDL_rect.h>
 
 #include "engine/RenderDevice.h"
 #include "platform/PixelRasteriser.h"
@@ -15,7 +18,6 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Vertex;
-struct SDL_Rect;
 
 namespace platform {
 
@@ -65,14 +67,11 @@ private:
         bool opaque;   // every texel has alpha 255
         int blendMode;
         int width = 0, height = 0;
-        // Rows of whole-alpha runs: opaqueRun[y * width + x] counts the texels
-        // of alpha 255 from (x, y) to the right, so a sheet's opaque pictures
-        // can be copied without blending. Where the texels can be read back
-        // they are counted when first asked for: most pictures never are.
-        std::vector<uint16_t> opaqueRun;
-        bool runsOwed = false;
+        // Regions of the sheet found wholly opaque or not, so that its opaque
+        // pictures can be copied without blending. The few asked for (large
+        // pictures: backdrops) are read from the texels once.
+        std::vector<std::pair<SDL_Rect, bool>> regions;
     };
-    static void countOpaqueRuns(TextureInfo& info, const uint8_t* rgba, int pitch);
     bool regionOpaque(TextureInfo& info, const SDL_Rect& r);
     void setTextureBlend(TextureInfo& info, bool blend);
     void flush(SDL_Texture* texture, bool blend);
