@@ -99,6 +99,25 @@ protected:
         return m ? m->version : "";
     }
 
+    // The real program and its shipped manifest, for the tests that run it.
+    static bool programIsBuilt() {
+        return fs::exists(fs::path(BROLT_BINARY_DIR) / "brolt") && fs::exists(contentDir() + "/project_local_ip.manifest");
+    }
+    // The shell command that runs it headless with these flags, on a data
+    // folder of its own whose settings reach the test server (the probe
+    // answered); its output goes to out.txt.
+    std::string programCommand(const std::string& flags) {
+        const fs::path data = dir_ / "data";
+        fs::create_directories(data);
+        Settings s;
+        s.serverHost = "127.0.0.1:" + std::to_string(server.port());
+        services_test::writeFile((data / "settings.json").string(), s.toJson());
+        server.route("/brolt/ip", {200, "ok"});
+        return "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy exec " + (fs::path(BROLT_BINARY_DIR) / "brolt").string() +
+               " --headless " + flags + " --res-dir " + contentDir() + " --data-dir " + data.string() + " >" +
+               (dir_ / "out.txt").string() + " 2>&1";
+    }
+
     TestHttpServer server;
     fs::path shippedDir;
     std::string storage, base;
@@ -231,9 +250,7 @@ TEST_F(AssetsUpdateTest, TheProbesThreeAnswersPickTheManifestAndTheHost) {
 // In the real program: an update killed half-way leaves the old set whole,
 // and the next run's update completes it.
 TEST_F(AssetsUpdateTest, AnUpdateKilledHalfWayLeavesTheOldSetWholeAndTheNextOneFinishes) {
-    const fs::path binary = fs::path(BROLT_BINARY_DIR) / "brolt";
-    if (!fs::exists(binary) || !fs::exists(contentDir() + "/project_local_ip.manifest"))
-        GTEST_SKIP() << "the program or its shipped manifests are not built";
+    if (!programIsBuilt()) GTEST_SKIP() << "the program or its shipped manifests are not built";
     auto shipped = Manifest::load(contentDir() + "/project_local_ip.manifest", nullptr);
     ASSERT_TRUE(shipped);
     // Two published versions, each changing the same level and one sound.
@@ -251,14 +268,7 @@ TEST_F(AssetsUpdateTest, AnUpdateKilledHalfWayLeavesTheOldSetWholeAndTheNextOneF
         return std::make_pair(m, changed);
     };
     const fs::path data = dir_ / "data";
-    fs::create_directories(data);
-    Settings s;
-    s.serverHost = "127.0.0.1:" + std::to_string(server.port());
-    services_test::writeFile((data / "settings.json").string(), s.toJson());
-    server.route("/brolt/ip", {200, "ok"});
-    const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy exec " + binary.string() +
-                                " --headless --frames 2 --update-assets --res-dir " + contentDir() + " --data-dir " +
-                                data.string() + " >" + (dir_ / "out.txt").string() + " 2>&1";
+    const std::string command = programCommand("--frames 2 --update-assets");
 
     auto [v2, files2] = versionWith(shipped->version + ".1", "two");
     publish(v2, files2);
@@ -300,9 +310,7 @@ TEST_F(AssetsUpdateTest, AnUpdateKilledHalfWayLeavesTheOldSetWholeAndTheNextOneF
 // Headless with --update-assets and no --frames: the program is an updater,
 // ending when the update ends with its outcome as exit code.
 TEST_F(AssetsUpdateTest, HeadlessWithoutFramesTheUpdateEndsTheRunWithItsOutcome) {
-    const fs::path binary = fs::path(BROLT_BINARY_DIR) / "brolt";
-    if (!fs::exists(binary) || !fs::exists(contentDir() + "/project_local_ip.manifest"))
-        GTEST_SKIP() << "the program or its shipped manifests are not built";
+    if (!programIsBuilt()) GTEST_SKIP() << "the program or its shipped manifests are not built";
     auto shipped = Manifest::load(contentDir() + "/project_local_ip.manifest", nullptr);
     ASSERT_TRUE(shipped);
     Manifest newer = *shipped;
@@ -327,16 +335,8 @@ TEST_F(AssetsUpdateTest, HeadlessWithoutFramesTheUpdateEndsTheRunWithItsOutcome)
          },
          1, "content update:"},
     };
-    const fs::path data = dir_ / "data";
-    fs::create_directories(data);
-    Settings s;
-    s.serverHost = "127.0.0.1:" + std::to_string(server.port());
-    services_test::writeFile((data / "settings.json").string(), s.toJson());
-    server.route("/brolt/ip", {200, "ok"});
     const fs::path out = dir_ / "out.txt";
-    const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy exec " + binary.string() +
-                                " --headless --update-assets --res-dir " + contentDir() + " --data-dir " +
-                                data.string() + " >" + out.string() + " 2>&1";
+    const std::string command = programCommand("--update-assets");
     for (const Case& c : cases) {
         c.serve();
         const pid_t pid = fork();
