@@ -136,8 +136,6 @@ build_libsdl2-image() {
     -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_AVIF=OFF \
     -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_SAMPLES=OFF
 }
-# Headers only: the installed package's copy.
-build_rapidjson() { :; }
 
 # In build order: each finds the ones before it in the prefix.
 WEB_LIBRARIES=(zlib sqlite3 pugixml libsdl2 freetype libsdl2-mixer libsdl2-ttf libsdl2-image)

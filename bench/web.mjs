@@ -7,17 +7,16 @@
 // and level 37's picture at one frame against the native window's.
 //   node bench/web.mjs SITE NATIVE_BROLT PUPPETEER_DIR
 import { spawnSync } from 'node:child_process';
-import { createRequire } from 'node:module';
 import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
 import { serve } from '../web/serve.mjs';
+import { compareImages, launchChromium, readBase64 } from '../tests/web/kit.mjs';
 
 const [site, nativeBrolt, puppeteerDir] = process.argv.slice(2);
 const source = resolve(dirname(fileURLToPath(import.meta.url)), '..');
-const puppeteer = createRequire(join(resolve(puppeteerDir), 'package.json'))('puppeteer-core');
 const scratch = mkdtempSync(join(tmpdir(), 'brolt-web-bench-'));
 const median = (xs) => { const s = [...xs].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
 const percentile = (xs, p) => { const s = [...xs].sort((a, b) => a - b); return s[Math.min(s.length - 1, Math.floor(s.length * p))]; };
@@ -34,10 +33,7 @@ const mb = (n) => (n / 1e6).toFixed(1) + ' MB';
 console.log(`download: ${mb(gzipped)} gzip (${mb(raw)} as files): ${verdict(gzipped < 20e6)}`);
 
 const server = await serve(site);
-const options = { executablePath: '/usr/bin/chromium', headless: true,
-  args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio'] };
-if (process.getuid && process.getuid() === 0) options.args.push('--no-sandbox');
-const browser = await puppeteer.launch(options);
+const browser = await launchChromium(puppeteerDir);
 
 async function open(setup, viewport = { width: 1136, height: 640 }) {
   const context = await browser.createBrowserContext();
@@ -90,12 +86,7 @@ console.log(`level 37, ${times.length} page frames along its run: median ${media
             `${verdict(median(times) < 8)}`);
 
 // The same frame in the native window (under Xvfb when there is no display).
-const webShot = await page.evaluate(() => {
-  const b = Module.FS.readFile('/test/37.png');
-  let s = '';
-  for (let i = 0; i < b.length; i += 0x8000) s += String.fromCharCode.apply(null, b.subarray(i, i + 0x8000));
-  return btoa(s);
-});
+const webShot = await readBase64(page, '/test/37.png');
 const nativeShot = join(scratch, '37.png');
 const replay = join(scratch, '37.txt');
 writeFileSync(replay, script);
@@ -106,28 +97,8 @@ const run = process.env.DISPLAY ? spawnSync(nativeBrolt, nativeArgs, { encoding:
 if (run.status !== 0) {
   console.log(`the native window's run failed: ${run.stderr}`);
 } else {
-  const d = await page.evaluate(async (a, b) => {
-    const load = async (b64) => {
-      const img = new Image();
-      img.src = 'data:image/png;base64,' + b64;
-      await img.decode();
-      const c = document.createElement('canvas');
-      c.width = img.width; c.height = img.height;
-      const g = c.getContext('2d');
-      g.drawImage(img, 0, 0);
-      return g.getImageData(0, 0, img.width, img.height);
-    };
-    const [x, y] = [await load(a), await load(b)];
-    if (x.width !== y.width || x.height !== y.height) return null;
-    let sum = 0, off = 0;
-    for (let i = 0; i < x.data.length; i += 4) {
-      let worst = 0;
-      for (let k = 0; k < 3; ++k) { const v = Math.abs(x.data[i + k] - y.data[i + k]); sum += v; worst = Math.max(worst, v); }
-      if (worst > 48) ++off;
-    }
-    return { mean: sum / (x.width * x.height * 3), off: off / (x.width * x.height) };
-  }, webShot, readFileSync(nativeShot).toString('base64'));
-  console.log(d ? `level 37 frame ${shotFrame}, page against the native window: mean difference ${d.mean.toFixed(2)} of 255, ` +
+  const d = await compareImages(page, webShot, readFileSync(nativeShot).toString('base64'));
+  console.log(!d.size ? `level 37 frame ${shotFrame}, page against the native window: mean difference ${d.mean.toFixed(2)} of 255, ` +
                   `${(d.off * 100).toFixed(2)}% of pixels off by more than 48`
                 : 'level 37: the page and the native window drew frames of different sizes');
 }

@@ -5,12 +5,12 @@
 // SITE is build-web/, NATIVE_BROLT the native program (built with the same
 // content), OUT_DIR where the screenshots go for a person to look at.
 import { spawnSync } from 'node:child_process';
-import { createRequire } from 'node:module';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { serve } from '../../web/serve.mjs';
+import { compareImages, launchChromium, readBase64 } from './kit.mjs';
 
 const [site, nativeBrolt, puppeteerDir, outArg] = process.argv.slice(2);
 if (!site || !nativeBrolt || !puppeteerDir) {
@@ -20,11 +20,9 @@ if (!site || !nativeBrolt || !puppeteerDir) {
 const source = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const out = resolve(outArg || join(site, '..', 'web-test-shots'));
 mkdirSync(out, { recursive: true });
-const puppeteer = createRequire(join(resolve(puppeteerDir), 'package.json'))('puppeteer-core');
 
-// The title's frame in the page against the native headless one: the mean
-// difference over every channel of every pixel, in 0..255, and the share of
-// pixels off by more than 48 in some channel. The browser draws with WebGL
+// The title's frame in the page against the native headless one
+// (compareImages). The browser draws with WebGL
 // (its own filtering and blending), the native headless frame on the
 // processor: edges of scaled pictures differ by a little, nothing else.
 const kMaxMeanDifference = 3;
@@ -70,12 +68,6 @@ async function waitForEnd(page, timeout = 180000) {
 }
 
 const readText = (page, path) => page.evaluate((p) => Module.FS.readFile(p, { encoding: 'utf8' }), path);
-const readBase64 = (page, path) => page.evaluate((p) => {
-  const bytes = Module.FS.readFile(p);
-  let s = '';
-  for (let i = 0; i < bytes.length; i += 0x8000) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
-  return btoa(s);
-}, path);
 const traceLines = (text) => text.trim().split('\n').map((l) => JSON.parse(l));
 
 async function framesSoFar(page, path) {
@@ -92,36 +84,6 @@ async function waitForFrame(page, path, frame) {
 
 function expectClean(game) {
   if (game.problems.length) fail(game.problems.join('\n'));
-}
-
-// Both pictures decoded by the browser itself.
-async function compareImages(page, pngA, pngB) {
-  return page.evaluate(async (a, b) => {
-    const load = async (b64) => {
-      const img = new Image();
-      img.src = 'data:image/png;base64,' + b64;
-      await img.decode();
-      const c = document.createElement('canvas');
-      c.width = img.width; c.height = img.height;
-      const g = c.getContext('2d');
-      g.drawImage(img, 0, 0);
-      return g.getImageData(0, 0, img.width, img.height);
-    };
-    const [x, y] = [await load(a), await load(b)];
-    if (x.width !== y.width || x.height !== y.height) return { size: `${x.width}x${x.height} vs ${y.width}x${y.height}` };
-    let sum = 0, off = 0;
-    for (let i = 0; i < x.data.length; i += 4) {
-      let worst = 0;
-      for (let k = 0; k < 3; ++k) {
-        const d = Math.abs(x.data[i + k] - y.data[i + k]);
-        sum += d;
-        worst = Math.max(worst, d);
-      }
-      if (worst > 48) ++off;
-    }
-    const pixels = x.width * x.height;
-    return { mean: sum / (pixels * 3), off: off / pixels };
-  }, pngA, pngB);
 }
 
 const scratch = mkdtempSync(join(tmpdir(), 'brolt-web-test-'));
@@ -296,11 +258,7 @@ test('without storage the game plays on in memory and says so once', async (brow
 });
 
 const server = await serve(site);
-const options = { executablePath: '/usr/bin/chromium', headless: true,
-  args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio'] };
-// Chromium's sandbox cannot start as root.
-if (process.getuid && process.getuid() === 0) options.args.push('--no-sandbox');
-const browser = await puppeteer.launch(options);
+const browser = await launchChromium(puppeteerDir);
 let failed = 0;
 for (const t of tests) {
   const started = Date.now();
