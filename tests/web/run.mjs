@@ -173,6 +173,28 @@ test('two fingers at once move the hero right and make it jump', async (browser)
   await context.close();
 });
 
+test('the mouse presses the Play button of the title; held keys run the hero', async (browser) => {
+  const context = await browser.createBrowserContext();
+  const title = await openGame(context, { args: ['--trace', '/test/mouse.jsonl'] });
+  await waitForFrame(title.page, '/test/mouse.jsonl', 90);
+  await title.page.mouse.click(568, 405);   // the title's Play button
+  await title.page.waitForFunction(() => Module.FS.readFile('/test/mouse.jsonl', { encoding: 'utf8' }).includes('"scene":"LevelSelectScene"'),
+                                   { timeout: 20000, polling: 100 });
+  expectClean(title);
+  await title.page.close();
+  const trace = '/test/keys.jsonl';
+  const play = await openGame(context, { args: ['--start', 'play:2', '--trace', trace] });
+  await waitForFrame(play.page, trace, 60);
+  await play.page.keyboard.down('ArrowRight');
+  const before = await framesSoFar(play.page, trace);
+  await waitForFrame(play.page, trace, before + 60);
+  await play.page.keyboard.up('ArrowRight');
+  const hero = traceLines(await readText(play.page, trace)).filter((f) => f.hero).map((f) => f.hero);
+  if (!(hero[hero.length - 1].x > hero[0].x + 100)) fail(`the hero went from ${hero[0].x} to ${hero[hero.length - 1].x} only`);
+  expectClean(play);
+  await context.close();
+});
+
 test('the game keeps running, filling the page, while the window is resized', async (browser) => {
   const context = await browser.createBrowserContext();
   const trace = '/test/resize.jsonl';
