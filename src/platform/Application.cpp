@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -42,22 +43,6 @@ void sayNoDisplay(const char* why) {
 }
 
 extern "C" void onStopSignal(int) { stopRequested.store(true); }
-
-// GL drivers that draw on the processor: there the frame drawn as headless is
-// several times cheaper than GL for the same pictures.
-bool isSoftwareGl(SDL_Renderer* r) {
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(r, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
-    using GetString = const unsigned char* (*)(unsigned int);
-    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    const unsigned int kGlRenderer = 0x1F01;
-    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
-    if (!name) return false;
-    const char* n = reinterpret_cast<const char*>(name);
-    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SwiftShader", "swrast"})
-        if (std::strstr(n, soft)) return true;
-    return false;
-}
 
 }  // namespace
 
@@ -130,6 +115,11 @@ bool Application::start(engine::ApplicationDelegate& delegate) {
 
 bool Application::openWindow() {
     if (!findDisplay()) return false;
+    const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    WindowDrawing way = chooseWindowDrawing(hint ? hint : "", gpuDevicePresent());
+    // Where GL may be on a GPU, a child asks it while the window opens.
+    std::optional<GlProbe> probe;
+    if (way == WindowDrawing::Gpu) probe.emplace();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "brolt: cannot start the video system: %s\n", SDL_GetError());
         return false;
@@ -152,7 +142,8 @@ bool Application::openWindow() {
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencil);
     window_ = createWindow();
     if (!window_) return false;
-    device_ = createWindowDevice();
+    if (probe && probe->answer() != GlProbe::Answer::Gpu) way = WindowDrawing::Processor;
+    device_ = createWindowDevice(way);
     if (!device_) {
         std::fprintf(stderr, "brolt: cannot draw into the window: %s\n", SDL_GetError());
         return false;
@@ -185,25 +176,15 @@ SDL_Window* Application::createWindow() {
 
 // The GPU where there is one; where there is none, or GL runs on the
 // processor, the frame drawn as headless, into the window's own surface.
-// SDL_RENDER_DRIVER in the environment still chooses for the player.
-std::unique_ptr<SdlRenderDevice> Application::createWindowDevice() {
+// SDL_RENDER_DRIVER in the environment still chooses for the player (way).
+std::unique_ptr<SdlRenderDevice> Application::createWindowDevice(WindowDrawing way) {
 #ifdef __EMSCRIPTEN__
     // The page always draws with WebGL, whatever runs it underneath.
     return SdlRenderDevice::create(SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED));
 #endif
-    const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    const WindowDrawing way = chooseWindowDrawing(hint ? hint : "", gpuDevicePresent());
-    if (way != WindowDrawing::Processor) {
-        SDL_Renderer* r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (r && (way == WindowDrawing::Named || !isSoftwareGl(r))) return SdlRenderDevice::create(r);
-        if (r) {
-            // A fresh window without GL, so that SDL lets its library go again.
-            SDL_DestroyRenderer(r);
-            SDL_DestroyWindow(window_);
-            window_ = createWindow();
-            if (!window_) return nullptr;
-        }
-    }
+    if (way != WindowDrawing::Processor)
+        if (SDL_Renderer* r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC))
+            return SdlRenderDevice::create(r);
     // Else SDL would ask GL whether to put it behind the window's surface.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     return WindowSurfaceRenderDevice::create(window_);

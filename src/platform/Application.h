@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/ApplicationDelegate.h"
+#include "platform/RendererChoice.h"
 
 union SDL_Event;
 struct SDL_Window;
@@ -104,7 +105,7 @@ public:
 private:
     bool openWindow();
     SDL_Window* createWindow();
-    std::unique_ptr<SdlRenderDevice> createWindowDevice();
+    std::unique_ptr<SdlRenderDevice> createWindowDevice(WindowDrawing way);
     void setWindowIcon(SDL_Window* window);
     void updateGeometry();
     void updateBackground();

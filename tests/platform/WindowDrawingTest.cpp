@@ -11,6 +11,7 @@
 
 #include "OffscreenFrame.h"
 #include "engine/Texture2D.h"
+#include "kit/VirtualDisplay.h"
 #include "platform/RendererChoice.h"
 #include "platform/WindowSurfaceRenderDevice.h"
 
@@ -80,6 +81,37 @@ TEST(WindowDrawing, AGpuIsANodeInTheGraphicsDeviceFolder) {
         fs::remove(dir / node);
     }
     fs::remove_all(dir);
+}
+
+// The GL libraries this process has mapped (a driver on the processor brings LLVM).
+int glLibrariesMapped() {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    int n = 0;
+    while (std::getline(maps, line))
+        for (const char* lib : {"libGLX_mesa", "LLVM", "swrast", "gallium"}) n += line.find(lib) != std::string::npos;
+    return n;
+}
+
+TEST(WindowDrawing, GlIsAskedInAChildThatTakesItsLibrariesAway) {
+#ifndef __linux__
+    GTEST_SKIP() << "only Linux asks a child";
+#endif
+    for (const char* name : {"llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe", "SwiftShader Device"})
+        EXPECT_TRUE(platform::isProcessorGl(name)) << name;
+    EXPECT_FALSE(platform::isProcessorGl("AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)"));
+    testkit::VirtualDisplay display;
+    if (display.name().empty()) GTEST_SKIP() << "no Xvfb here (deps.sh installs it)";
+    setenv("DISPLAY", display.name().c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    ASSERT_EQ(glLibrariesMapped(), 0);
+    platform::GlProbe probe;
+    // An X server in memory has no GPU: GL there is on the processor, or missing.
+    EXPECT_NE(probe.answer(), platform::GlProbe::Answer::Gpu);
+    EXPECT_EQ(probe.answer(), probe.answer()) << "asked twice";
+    EXPECT_EQ(glLibrariesMapped(), 0) << "the child's GL came into this process";
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("DISPLAY");
 }
 
 TEST(WindowDrawing, AResizedFrameKeepsItsPictures) {
