@@ -275,8 +275,9 @@ TEST_F(SettingsLayerTest, EveryCaptionFitsItsButtonAtLongBindings) {
         for (Node* n : all) {
             auto* b = dynamic_cast<ui::Button*>(n);
             if (!b || !b->getTitleRenderer() || b->getTitleText().empty()) continue;
-            const float drawn = b->getTitleRenderer()->getContentSize().width * b->getTitleRenderer()->getScaleX();
-            EXPECT_LE(drawn, b->titleRoom() + 0.5f) << b->getTitleText();
+            const SizeF natural = b->getTitleRenderer()->getContentSize();
+            EXPECT_LE(natural.width * b->getTitleRenderer()->getScaleX(), b->titleRoom() + 0.5f) << b->getTitleText();
+            EXPECT_LE(natural.height * b->getTitleRenderer()->getScaleY(), b->getContentSize().height) << b->getTitleText();
         }
         pressKey(KeyCode::Escape);
         s->removeFromParent();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -269,13 +270,27 @@ TEST_F(ButtonTest, ATitleIsShrunkToFitTheButton) {
         button->setTitleText(c.title);
         engine::Label* title = button->getTitleRenderer();
         ASSERT_NE(title, nullptr);
-        const float natural = title->getContentSize().width;
-        const float drawn = natural * title->getScaleX();
+        const engine::SizeF natural = title->getContentSize();
+        const float drawn = natural.width * title->getScaleX();
         EXPECT_LE(drawn, button->titleRoom() + 0.01f) << c.title;
+        EXPECT_LE(natural.height * title->getScaleY(), c.size.height + 0.01f) << c.title;
         EXPECT_FLOAT_EQ(title->getScaleX(), title->getScaleY()) << c.title;
-        if (natural <= button->titleRoom()) EXPECT_FLOAT_EQ(title->getScaleX(), 1.0f) << c.title;
-        else EXPECT_NEAR(drawn, button->titleRoom(), 0.5f) << c.title << ": shrunk no more than it needs";
+        if (natural.width <= button->titleRoom()) EXPECT_FLOAT_EQ(title->getScaleX(), 1.0f) << c.title;
+        else
+            EXPECT_TRUE(std::fabs(drawn - button->titleRoom()) < 0.5f ||
+                        std::fabs(natural.height * title->getScaleY() - 0.8f * c.size.height) < 0.5f)
+                << c.title << ": shrunk no more than the room's width or the button's height needs";
     }
+    // Far too long for one line: two, each larger than one line would be.
+    button->setContentSize({300, 100});
+    button->setTitleFontSize(30);
+    button->setTitleText("Jump: space / up / j / printscreen / scrolllock / backspace");
+    engine::Label* title = button->getTitleRenderer();
+    EXPECT_EQ(title->getLines().size(), 2u);
+    title->setMaxLineWidth(0);
+    const float oneLine = button->titleRoom() / title->getContentSize().width;
+    button->setTitleText(button->getTitleText());
+    EXPECT_GT(title->getScaleX(), oneLine * 1.2f);
 }
 
 TEST_F(ButtonTest, CloneCopiesPicturesStateAndHandlers) {

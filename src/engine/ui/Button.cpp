@@ -115,10 +115,36 @@ void Button::layoutRenderers() {
     }
     if (title_) {
         title_->setPosition(size.width * 0.5f, size.height * 0.5f);
-        const float room = titleRoom();
-        const float natural = title_->getContentSize().width;
-        title_->setScale(room > 0 && natural > room ? room / natural : 1.0f);
+        fitTitle();
     }
+}
+
+// One line, drawn smaller when it is wider than the room; a title that would
+// be drawn smaller than kOneLineScale goes on two lines, as large as the
+// room and the button's height allow.
+void Button::fitTitle() {
+    constexpr float kOneLineScale = 0.7f;
+    constexpr float kHeightUsed = 0.8f;
+    const float room = titleRoom();
+    title_->setMaxLineWidth(0);
+    const SizeF natural = title_->getContentSize();
+    if (room <= 0 || natural.width <= room) {
+        title_->setScale(1.0f);
+        return;
+    }
+    float scale = room / natural.width;
+    if (scale < kOneLineScale && title_->getString().find(' ') != std::string::npos) {
+        // Wrapped near the middle: a little past it, so that words fall into two lines.
+        for (float part : {0.55f, 0.65f, 0.75f}) {
+            title_->setMaxLineWidth(natural.width * part);
+            if (title_->getLines().size() <= 2) break;
+        }
+        const SizeF wrapped = title_->getContentSize();
+        const float twoLines = std::min(room / wrapped.width, getContentSize().height * kHeightUsed / wrapped.height);
+        if (twoLines > scale) scale = twoLines;
+        else title_->setMaxLineWidth(0);
+    }
+    title_->setScale(std::min(scale, 1.0f));
 }
 
 float Button::titleRoom() const {

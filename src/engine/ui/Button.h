@@ -43,7 +43,8 @@ public:
 
     // The title is drawn centred once it has a text and a font. It always
     // fits: a title wider than the room between the button's rounded ends
-    // (titleRoom) is drawn smaller, whatever the text.
+    // (titleRoom) is drawn smaller, whatever the text, on two lines when one
+    // would be drawn much smaller.
     void setTitleText(const std::string& text);
     const std::string& getTitleText() const { return titleText_; }
     void setTitleFontName(const std::string& fontFile);
@@ -75,6 +76,7 @@ private:
     bool loadPicture(Kind kind, const std::string& name, TextureResType type);
     void layoutRenderers();
     void updateTitle();
+    void fitTitle();
 
     Picture pictures_[3];
     std::string titleText_;
