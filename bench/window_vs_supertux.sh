@@ -138,10 +138,14 @@ static void shown(void) {
     static int done;
     if (done) return;
     done = 1;
-    struct timespec t;
+    struct timespec t, cpu;
     clock_gettime(CLOCK_REALTIME, &t);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
     FILE* out = fopen(getenv("FIRST_FRAME_FILE"), "w");
-    if (out) fprintf(out, "%lld\n", (long long)t.tv_sec * 1000000000LL + t.tv_nsec), fclose(out);
+    if (!out) return;
+    fprintf(out, "%lld %lld\n", (long long)t.tv_sec * 1000000000LL + t.tv_nsec,
+            (long long)cpu.tv_sec * 1000000000LL + cpu.tv_nsec);
+    fclose(out);
 }
 int SDL_UpdateWindowSurface(void* w) {
     int (*real)(void*) = (int (*)(void*))dlsym(RTLD_NEXT, "SDL_UpdateWindowSurface");
@@ -159,7 +163,9 @@ void SDL_GL_SwapWindow(void* w) {
 }
 SHIM
 cc -O2 -shared -fPIC -o "$work/first_frame.so" "$work/first_frame.c" -ldl
-# first_frame GAME RENDERER: milliseconds from exec to the first frame shown.
+# first_frame GAME RENDERER: milliseconds from exec to the first frame shown,
+# and the processor time the game had spent by then (the part a busy machine
+# does not stretch).
 first_frame() {
     local game=$1 renderer=$2 pid s
     local env=(DISPLAY="$display" SDL_VIDEODRIVER=x11 LD_PRELOAD="$work/first_frame.so" FIRST_FRAME_FILE="$work/shown")
@@ -177,16 +183,19 @@ first_frame() {
     for _ in $(seq 200); do [ -s "$work/shown" ] && break; sleep 0.025; done
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
-    [ -s "$work/shown" ] && echo $((($(cat "$work/shown") - s) / 1000000))
+    local at cpu
+    [ -s "$work/shown" ] && read -r at cpu <"$work/shown" && echo "$(((at - s) / 1000000)) $((cpu / 1000000))"
 }
 echo
-echo "| renderer | Brolt ms | SuperTux ms |"
-echo "| --- | --- | --- |"
+echo "| renderer | Brolt ms | Brolt CPU ms | SuperTux ms | SuperTux CPU ms |"
+echo "| --- | --- | --- | --- | --- |"
 for renderer in default software; do
     start_xvfb
-    b=$(for _ in $(seq 11); do first_frame brolt "$renderer"; done | median)
-    t=$(for _ in $(seq 11); do first_frame supertux "$renderer"; done | median)
-    echo "| $renderer | $b | $t |"
+    for game in brolt supertux; do
+        for _ in $(seq 11); do first_frame "$game" "$renderer"; done >"$work/first_$game"
+    done
+    col() { awk -v c="$2" '{ print $c }' "$work/first_$1" | median; }
+    echo "| $renderer | $(col brolt 1) | $(col brolt 2) | $(col supertux 1) | $(col supertux 2) |"
     stop_xvfb
 done
 
