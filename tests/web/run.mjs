@@ -261,6 +261,18 @@ test('a phone held upright is asked to turn; in landscape the game fills the scr
   await context.close();
 });
 
+test('a content update from another server is refused with one line, and the game plays on', async (browser) => {
+  const context = await browser.createBrowserContext();
+  const trace = '/test/update.jsonl';
+  const game = await openGame(context, { args: ['--update-assets', '--trace', trace, '--frames', '240'] });
+  if (await waitForEnd(game.page) !== 0) fail('the run did not end with 0:\n' + game.logs.join('\n'));
+  expectClean(game);
+  const lines = game.logs.filter((l) => l.includes("fetches only from the page's own server; "));
+  if (lines.length !== 1) fail(`${lines.length} lines about the page's own server:\n${game.logs.join('\n')}`);
+  if ((await framesSoFar(game.page, trace)) !== 240) fail('the run did not play its 240 frames');
+  await context.close();
+});
+
 test('without storage the game plays on in memory and says so once', async (browser) => {
   const context = await browser.createBrowserContext();
   const trace = '/test/nostore.jsonl';
