@@ -6,6 +6,11 @@
 //
 // With --gems the run must take all three gems before it wins; it goes to
 // content/replays/N-gems.txt.
+//
+// With --explore RUNS it writes nothing: it plays RUNS random runs (right
+// held, jumps of random length at random moments, now and then a pause) and
+// says how often they end hurt or dead, per run and per 100 columns crossed:
+// a measure of how harsh the level is to a careless player.
 #include <stdlib.h>
 
 #include <algorithm>
@@ -13,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -37,6 +43,7 @@ struct Options {
     std::string resDir = std::string(BROLT_BINARY_DIR) + "/res";
     std::string program = std::string(BROLT_BINARY_DIR) + "/brolt";
     bool check = true;
+    int explore = 0;
     SearchConfig search;
 };
 
@@ -44,7 +51,8 @@ int usage(const std::string& message) {
     if (!message.empty()) std::fprintf(stderr, "levelbot: %s\n", message.c_str());
     std::fprintf(stderr,
                  "usage: levelbot --level N [--out FILE] [--res-dir DIR] [--brolt PROGRAM] [--jobs N]\n"
-                 "                [--time-limit SECONDS] [--max-expansions N] [--no-check] [--quiet] [--gems]\n");
+                 "                [--time-limit SECONDS] [--max-expansions N] [--no-check] [--quiet] [--gems]\n"
+                 "       levelbot --level N --explore RUNS\n");
     return 2;
 }
 
@@ -64,7 +72,7 @@ bool parse(int argc, char** argv, Options* o, std::string* error) {
         return false;
     };
     const std::vector<std::string> valued = {"--level", "--out", "--res-dir", "--brolt",
-                                             "--jobs", "--time-limit", "--max-expansions"};
+                                             "--jobs", "--time-limit", "--max-expansions", "--explore"};
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--no-check") {
@@ -95,6 +103,9 @@ bool parse(int argc, char** argv, Options* o, std::string* error) {
         } else if (a == "--jobs") {
             if (!number(v.c_str(), 1, 64, &n)) return bad("--jobs: '" + v + "' is not 1 to 64");
             o->search.jobs = int(n);
+        } else if (a == "--explore") {
+            if (!number(v.c_str(), 1, 100000, &n)) return bad("--explore: '" + v + "' is not 1 to 100000 runs");
+            o->explore = int(n);
         } else if (a == "--time-limit") {
             if (!number(v.c_str(), 1, 86400, &n)) return bad("--time-limit: '" + v + "' is not 1 to 86400 seconds");
             o->search.timeLimit = double(n);
@@ -115,6 +126,39 @@ bool parse(int argc, char** argv, Options* o, std::string* error) {
 
 double secondsSince(std::chrono::steady_clock::time_point t) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+}
+
+// Random runs from the level's start; see the note at the top.
+int explore(PlanSearch& search, const Plan& prelude, int level, int runs) {
+    std::mt19937 random(uint32_t(level) * 7919u + 17u);
+    auto between = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    constexpr float kTile = 52;
+    int hurt = 0;
+    double columns = 0;
+    for (int i = 0; i < runs; ++i) {
+        Plan p = prelude;
+        long t = p.nextFree() + between(10, 60);
+        while (t < 60 * 90) {   // a minute and a half of play is planned; most runs end sooner
+            Action a;
+            a.start = t;
+            if (between(0, 9) == 0) {
+                a.kind = Action::Kind::Wait;
+                a.length = between(20, 90);
+            } else {
+                a.kind = Action::Kind::Jump;
+                a.length = between(1, 20);
+            }
+            p = p.with(a);
+            t = p.nextFree() + between(5, 80);
+        }
+        const Outcome out = search.evaluate(p);
+        if (out.end == Outcome::End::Hurt || out.end == Outcome::End::Died) ++hurt;
+        columns += double(out.maxX) / kTile;
+    }
+    std::printf("level %d: %d random runs, %d end hurt or dead (%.0f %%), %.2f per 100 columns crossed, "
+                "%.0f columns on average\n",
+                level, runs, hurt, 100.0 * hurt / runs, columns > 0 ? 100.0 * hurt / columns : 0.0, columns / runs);
+    return 0;
 }
 
 }  // namespace
@@ -169,6 +213,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "levelbot: level %d: %s\n", o.level, error.c_str());
         return 1;
     }
+    if (o.explore) return explore(search, plan, o.level, o.explore);
     std::string summary;
     std::optional<Plan> found = search.search(plan, &summary);
     std::fprintf(stderr, "levelbot: level %d: %s (%.1f s)\n", o.level, summary.c_str(), secondsSince(began));

@@ -24,6 +24,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kLastLevel = 70;   // the book leaves out the test maps past it
+constexpr double kFlatShare = 0.6;   // a floor this much one height needs a reason
 
 struct Entry {
     int level = 0;
@@ -70,6 +71,8 @@ std::string gemsText(const Entry& e, int placed) {
         text += "; gem run " + std::to_string(e.gemRun.gemsTaken) + " in " + seconds(e.gemRun);
     return text;
 }
+
+std::string percent(double share) { return std::to_string(int(share * 100 + 0.5)) + " %"; }
 
 int countOf(const LevelSource& s, SpriteType kind) {
     int n = 0;
@@ -163,9 +166,11 @@ int LevelDocs::write(const LevelDocsConfig& config, const std::vector<int>& leve
           "Size: columns × rows. "
           "Each picture shows the whole map with the route of the recorded run (yellow).\n"
           "Holds: the kinds of things the level has; new: those no earlier level has. Gems: placed; how many\n"
-          "the recorded run takes; the gem run, where there is one. Run: when the recorded run wins.\n\n"
-          "| Level | Idea | Theme | Size | Holds | New | Gems | Run |\n"
-          "| --- | --- | --- | --- | --- | --- | --- | --- |\n";
+          "the recorded run takes; the gem run, where there is one. Run: when the recorded run wins.\n"
+          "Floor: the share of the map's columns (pits included) whose ground stands at its most common height;\n"
+          "over 60 % the level's section says why. Changed: what the last pass over the level changed.\n\n"
+          "| Level | Idea | Theme | Size | Holds | New | Gems | Run | Floor | Changed |\n"
+          "| --- | --- | --- | --- | --- | --- | --- | --- | --- | --- |\n";
     std::set<std::string> seen;
     int gemRuns = 0;
     std::vector<const Entry*> ordered;
@@ -183,14 +188,19 @@ int LevelDocs::write(const LevelDocsConfig& config, const std::vector<int>& leve
         md << "| [" << n << "](#level-" << n << ") | " << cellText(e->source.idea.empty() ? "—" : e->source.idea) << " | "
            << LevelKinds::themeName(DataStub::themeOfLevel(std::max(e->level, 0))) << " | " << e->source.width << " × "
            << e->source.height << " | " << joined(e->kinds) << " | " << (e->level > 0 ? joined(fresh) : "—") << " | "
-           << gemsText(*e, countOf(e->source, kSpGem)) << " | " << (e->run.wonFrame ? seconds(e->run) : "—") << " |\n";
+           << gemsText(*e, countOf(e->source, kSpGem)) << " | " << (e->run.wonFrame ? seconds(e->run) : "—") << " | "
+           << percent(e->source.floorShare()) << " | " << cellText(e->source.changes.empty() ? "—" : e->source.changes)
+           << " |\n";
     }
     md << "\n" << gemRuns << (gemRuns == 1 ? " level has" : " levels have") << " a gem run that takes all three gems.\n";
     for (const Entry* e : ordered) {
         if (!e->readable || e->level > kLastLevel) continue;
         const std::string n = std::to_string(e->level);
-        md << "\n### Level " << n << "\n\n" << cellText(e->source.idea) << (e->source.idea.empty() ? "" : "\n\n")
-           << "![level " << n << "](levels/" << n << ".png)\n";
+        md << "\n### Level " << n << "\n\n" << cellText(e->source.idea) << (e->source.idea.empty() ? "" : "\n\n");
+        if (e->source.floorShare() > kFlatShare)
+            md << "Its floor is " << percent(e->source.floorShare()) << " one height: "
+               << (e->source.flat.empty() ? "no reason given." : cellText(e->source.flat)) << "\n\n";
+        md << "![level " << n << "](levels/" << n << ".png)\n";
     }
     std::ofstream out(root / "docs" / "levels.md");
     out << md.str();

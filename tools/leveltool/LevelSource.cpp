@@ -3,7 +3,9 @@
 #include <pugixml.hpp>
 
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 
@@ -50,9 +52,15 @@ bool LevelSource::read(const std::string& file, std::string* error) {
         for (uint32_t g : found->gids) cells[l].push_back(g & 0x1FFFFFFFu);
     }
     pugi::xml_document doc;
-    if (doc.load_string(xml.c_str()))
-        idea = doc.child("map").child("properties").find_child_by_attribute("property", "name", "idea")
-                   .attribute("value").as_string();
+    if (doc.load_string(xml.c_str())) {
+        auto property = [&](const char* key) {
+            return std::string(doc.child("map").child("properties").find_child_by_attribute("property", "name", key)
+                                   .attribute("value").as_string());
+        };
+        idea = property("idea");
+        changes = property("changes");
+        flat = property("flat");
+    }
     return true;
 }
 
@@ -66,4 +74,18 @@ bool LevelSource::solidAt(int column, int row) const {
 
 bool LevelSource::standableAt(int column, int row) const {
     return LevelKinds::canBeStoodOn(kind(kItems, column, row)) || LevelKinds::canBeStoodOn(kind(kInfo, column, row));
+}
+
+double LevelSource::floorShare() const {
+    if (width <= 0) return 0;
+    std::map<int, int> columnsAt;   // ground row -> columns
+    for (int c = 0; c < width; ++c) {
+        int r = height - 1;
+        if (!solidAt(c, r)) continue;   // a pit
+        while (r > 0 && solidAt(c, r - 1)) --r;
+        ++columnsAt[r];
+    }
+    int most = 0;
+    for (const auto& [row, columns] : columnsAt) most = std::max(most, columns);
+    return double(most) / double(width);
 }

@@ -16,6 +16,8 @@ struct LevelSource {
     int width = 0, height = 0;   // cells
     std::vector<uint32_t> cells[2];   // GIDs, rows from the top, flip flags dropped
     std::string idea;
+    std::string changes;   // the map property "changes": what the last pass over the level changed
+    std::string flat;      // the map property "flat": why most of its floor stands at one height
 
     // False with a reason when the file cannot be read or is no level map.
     bool read(const std::string& file, std::string* error);
@@ -28,4 +30,9 @@ struct LevelSource {
     // Solid for the characters in either layer, as the game's tile queries see it.
     bool solidAt(int column, int row) const;
     bool standableAt(int column, int row) const;
+
+    // The share of all columns (pits included) whose ground, the top of the
+    // solid run that reaches the map's bottom, stands at the most common
+    // ground height: how much of the level is one long floor.
+    double floorShare() const;
 };
