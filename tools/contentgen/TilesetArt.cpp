@@ -245,7 +245,8 @@ void liquidFlecks(Canvas& c, const Liquid& l, float top) {
 
 Canvas liquidBody(const Liquid& l) {
     Canvas c(kTile, kTile);
-    c.fill(rect(0, 0, T, T), vertical(0, mix(l.top, l.deep, 0.5f), T, l.deep));
+    // One flat colour, so bodies stacked under each other join without a seam.
+    c.fill(rect(0, 0, T, T), mix(l.top, l.deep, 0.6f));
     liquidFlecks(c, l, -4);
     return c;
 }
@@ -257,7 +258,7 @@ Canvas liquidSurface(const Liquid& l, int frame) {
     std::vector<Pt> body = wave;
     body.push_back({T, T});
     body.push_back({0, T});
-    c.fill(polygon(body), vertical(12, l.top, T, mix(l.top, l.deep, 0.5f)));
+    c.fill(polygon(body), vertical(12, l.top, T, mix(l.top, l.deep, 0.6f)));
     c.fill(polyline(wave, 1.6f), l.crest);
     liquidFlecks(c, l, 14);
     return c;
