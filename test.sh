@@ -9,7 +9,7 @@ cd "$(dirname "$0")"
 source ./deps.sh
 brolt_install_deps
 build=build
-options=()
+options=(-DBROLT_WERROR=ON)   # a new warning fails the build
 if [ "${1:-}" = "--web" ]; then
   # The browser build and its tests in headless Chromium (web.sh).
   exec ./web.sh test

@@ -86,6 +86,6 @@ inline RefPtr<TileMapLayer> makeWorld(const std::filesystem::path& dir, const st
 }
 
 // The bottom-left corner of a cell in layer coordinates.
-inline Vec2f cellCorner(int column, int row, int rows) { return {column * 52.0f, (rows - 1 - row) * 52.0f}; }
+inline Vec2f cellCorner(int column, int row, int rows) { return {float(column) * 52.0f, float(rows - 1 - row) * 52.0f}; }
 
 }  // namespace actortest

@@ -79,30 +79,30 @@ protected:
 };
 
 TEST_F(DesktopAdsTest, AnInterstitialLoadsOnTheGameClockAfterInitAndShowsUntilClosed) {
-    DesktopInterstitials ads(2.0f);
-    ads.setListener(this);
-    ads.cache("level_complete");
+    DesktopInterstitials cards(2.0f);
+    cards.setListener(this);
+    cards.cache("level_complete");
     runSeconds(3);
-    EXPECT_FALSE(ads.isAvailable("level_complete")) << "nothing loads before init";
+    EXPECT_FALSE(cards.isAvailable("level_complete")) << "nothing loads before init";
 
-    ads.init();
-    ads.cache("level_complete");
+    cards.init();
+    cards.cache("level_complete");
     runFrames(119);
-    EXPECT_FALSE(ads.isAvailable("level_complete"));
+    EXPECT_FALSE(cards.isAvailable("level_complete"));
     runFrames(2);
-    EXPECT_TRUE(ads.isAvailable("level_complete"));
+    EXPECT_TRUE(cards.isAvailable("level_complete"));
     EXPECT_EQ(takeHeard(), std::vector<std::string>{"receive:level_complete"});
 
-    ads.show("level_complete");
-    ASSERT_NE(ads.card(), nullptr);
-    EXPECT_EQ(ads.card()->getParent(), scene.get());
-    EXPECT_FALSE(ads.isAvailable("level_complete")) << "an ad shows once";
+    cards.show("level_complete");
+    ASSERT_NE(cards.card(), nullptr);
+    EXPECT_EQ(cards.card()->getParent(), scene.get());
+    EXPECT_FALSE(cards.isAvailable("level_complete")) << "an ad shows once";
     EXPECT_EQ(takeHeard(), std::vector<std::string>{"present:level_complete"});
     tapAt(VisibleRect::center());
-    EXPECT_NE(ads.card(), nullptr) << "only the close mark closes it";
-    const RectF close = ads.card()->closeArea();
+    EXPECT_NE(cards.card(), nullptr) << "only the close mark closes it";
+    const RectF close = cards.card()->closeArea();
     tapAt({close.getMidX(), close.getMidY()});
-    EXPECT_EQ(ads.card(), nullptr);
+    EXPECT_EQ(cards.card(), nullptr);
     EXPECT_EQ(takeHeard(), (std::vector<std::string>{"dismiss:level_complete", "dismissed:level_complete"}));
     EXPECT_TRUE(scene->getChildren().empty());
 
@@ -111,14 +111,14 @@ TEST_F(DesktopAdsTest, AnInterstitialLoadsOnTheGameClockAfterInitAndShowsUntilCl
     auto behind = EventListenerKeyboard::create();
     behind->onKeyPressed = [&](KeyCode, void*) { ++keysBehind; };
     events()->addEventListenerWithSceneGraphPriority(behind.get(), scene.get());
-    ads.cache("level_complete");
+    cards.cache("level_complete");
     runSeconds(2.1);
-    ads.show("level_complete");
-    ASSERT_NE(ads.card(), nullptr);
+    cards.show("level_complete");
+    ASSERT_NE(cards.card(), nullptr);
     events()->handleKeyPressed(KeyCode::Left);
-    EXPECT_NE(ads.card(), nullptr);
+    EXPECT_NE(cards.card(), nullptr);
     events()->handleKeyPressed(KeyCode::Escape);
-    EXPECT_EQ(ads.card(), nullptr);
+    EXPECT_EQ(cards.card(), nullptr);
     EXPECT_EQ(keysBehind, 0);
     events()->handleKeyPressed(KeyCode::Left);
     EXPECT_EQ(keysBehind, 1);
@@ -168,20 +168,20 @@ TEST_F(DesktopAdsTest, VideosSwitchedOffInTheSettingsAreNeverReadyWhateverThePro
 // asks for its interstitial; it must not cover the video and outlive it.
 TEST_F(DesktopAdsTest, OneCardAtATime) {
     DesktopRewardedVideos videos(0.0f, 5.0f, {"video"});
-    DesktopInterstitials ads(0.0f);
+    DesktopInterstitials cards(0.0f);
     videos.init();
-    ads.init();
-    ads.cache("level_complete");
+    cards.init();
+    cards.cache("level_complete");
     runFrames(2);
     videos.show("video");
     ASSERT_NE(videos.card(), nullptr);
-    ads.show("level_complete");
-    EXPECT_EQ(ads.card(), nullptr);
-    EXPECT_TRUE(ads.isAvailable("level_complete")) << "kept for the next slot";
+    cards.show("level_complete");
+    EXPECT_EQ(cards.card(), nullptr);
+    EXPECT_TRUE(cards.isAvailable("level_complete")) << "kept for the next slot";
     runSeconds(5.1);
     EXPECT_EQ(videos.card(), nullptr);
-    ads.show("level_complete");
-    EXPECT_NE(ads.card(), nullptr);
+    cards.show("level_complete");
+    EXPECT_NE(cards.card(), nullptr);
 }
 
 TEST_F(DesktopAdsTest, AVideoTakenDownWithItsSceneFinishesNothing) {

@@ -107,14 +107,14 @@ protected:
     // folder of its own whose settings reach the test server (the probe
     // answered); its output goes to out.txt.
     std::string programCommand(const std::string& flags) {
-        const fs::path data = dir_ / "data";
-        fs::create_directories(data);
+        const fs::path dataDir = dir_ / "data";
+        fs::create_directories(dataDir);
         Settings s;
         s.serverHost = "127.0.0.1:" + std::to_string(server.port());
-        services_test::writeFile((data / "settings.json").string(), s.toJson());
+        services_test::writeFile((dataDir / "settings.json").string(), s.toJson());
         server.route("/brolt/ip", {200, "ok"});
         return "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy exec " + (fs::path(BROLT_BINARY_DIR) / "brolt").string() +
-               " --headless " + flags + " --res-dir " + contentDir() + " --data-dir " + data.string() + " >" +
+               " --headless " + flags + " --res-dir " + contentDir() + " --data-dir " + dataDir.string() + " >" +
                (dir_ / "out.txt").string() + " 2>&1";
     }
 
@@ -242,7 +242,9 @@ TEST_F(AssetsUpdateTest, TheProbesThreeAnswersPickTheManifestAndTheHost) {
         ASSERT_TRUE(services_test::pumpUntil([&] { return !stub->isBusy(); })) << c.what;
         const auto notes = takeNotes();
         EXPECT_TRUE(contains(notes, "event:updateAssetsWithManifest|" + c.manifest + "|")) << c.what;
-        if (!c.note.empty()) EXPECT_TRUE(contains(notes, c.note)) << c.what;
+        if (!c.note.empty()) {
+            EXPECT_TRUE(contains(notes, c.note)) << c.what;
+        }
         EXPECT_EQ(data->serverHost, c.switchesHost ? "localhost:4" : s.serverHost) << c.what;
     }
 }
@@ -267,13 +269,13 @@ TEST_F(AssetsUpdateTest, AnUpdateKilledHalfWayLeavesTheOldSetWholeAndTheNextOneF
         }
         return std::make_pair(m, changed);
     };
-    const fs::path data = dir_ / "data";
+    const fs::path dataDir = dir_ / "data";
     const std::string command = programCommand("--frames 2 --update-assets");
 
     auto [v2, files2] = versionWith(shipped->version + ".1", "two");
     publish(v2, files2);
     ASSERT_EQ(std::system(command.c_str()), 0) << services_test::readFile((dir_ / "out.txt").string());
-    const std::string storageDir = (data / "assets").string();
+    const std::string storageDir = (dataDir / "assets").string();
     const std::string set2 = AssetsManager::installedFolder(storageDir, shipped->version);
     ASSERT_FALSE(set2.empty()) << services_test::readFile((dir_ / "out.txt").string());
 

@@ -76,9 +76,9 @@ protected:
     }
 
     // A configuration read straight in, with each ad's picture put in place.
-    void load(const std::vector<std::string>& ads, const std::string& promotes = "[]") {
+    void load(const std::vector<std::string>& entries, const std::string& promotes = "[]") {
         std::string list;
-        for (const std::string& a : ads) list += (list.empty() ? "" : ",") + a;
+        for (const std::string& a : entries) list += (list.empty() ? "" : ",") + a;
         ASSERT_TRUE(data->loadMyAdsConfig("{\"ads\":[" + list + "],\"promotes\":" + promotes + "}"));
         for (int i = 0; i < data->myAdsCount; ++i)
             if (!data->getMyAdsPicPath(i).empty()) services_test::writeFile(data->getMyAdsPicPath(i), png());
@@ -169,7 +169,9 @@ TEST_F(HouseAdsTest, HostileEntriesNeverShowAndNeverNameAFile) {
         load({c.entry});
         EXPECT_FALSE(data->ifMyAdsNeedPlay(0)) << c.why;
         const std::string path = data->getMyAdsPicPath(0);
-        if (!path.empty()) EXPECT_EQ(path.rfind(writable, 0), 0u) << c.why;
+        if (!path.empty()) {
+            EXPECT_EQ(path.rfind(writable, 0), 0u) << c.why;
+        }
         EXPECT_FALSE(slotShowsHouseAd()) << c.why;
     }
     // Lists of the wrong kind load nothing; neither does a document that is not JSON.

@@ -162,6 +162,6 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  "xml", "duration"},
         BadFiles{"garbage_texture", [](HeroFiles& f) { f.dir.write("hero_t.png", "not a picture"); }, "png", ""}),
-    [](const ::testing::TestParamInfo<BadFiles>& info) { return std::string(info.param.label); });
+    [](const ::testing::TestParamInfo<BadFiles>& tp) { return std::string(tp.param.label); });
 
 }  // namespace

@@ -50,24 +50,24 @@ TEST(ArmatureParser, ReadsBonesMovementsAndFillsOmittedValuesFromTheSetup) {
     EXPECT_EQ(data->bones[2].name, "head");
     EXPECT_EQ(data->bones[3].name, "c1");
     int body = data->findBone("body"), head = data->findBone("head"), c1 = data->findBone("c1");
-    EXPECT_EQ(data->bones[head].parent, body);
-    EXPECT_EQ(data->bones[c1].parent, body);
-    EXPECT_EQ(data->bones[body].parent, -1);
-    EXPECT_EQ(data->bones[head].fileOrder, 0);
-    EXPECT_EQ(data->bones[head].z, 2);
+    EXPECT_EQ(data->bones[size_t(head)].parent, body);
+    EXPECT_EQ(data->bones[size_t(c1)].parent, body);
+    EXPECT_EQ(data->bones[size_t(body)].parent, -1);
+    EXPECT_EQ(data->bones[size_t(head)].fileOrder, 0);
+    EXPECT_EQ(data->bones[size_t(head)].z, 2);
 
-    const BoneData& b = data->bones[body];
+    const BoneData& b = data->bones[size_t(body)];
     EXPECT_FLOAT_EQ(b.setup.y, 20.0f);
     EXPECT_FLOAT_EQ(b.setup.rotation, 5.0f);
     EXPECT_FLOAT_EQ(b.setup.scaleX, 2.0f);
     EXPECT_FLOAT_EQ(b.setup.scaleY, 0.5f);
     EXPECT_EQ(b.setup.displayIndex, 0);
-    EXPECT_EQ(data->bones[c1].setup.displayIndex, -1);
-    EXPECT_EQ(data->bones[data->findBone("pivot")].setup.displayIndex, -1);
-    ASSERT_EQ(data->bones[head].displays.size(), 2u);
-    EXPECT_EQ(data->bones[head].displays[0].frameName, "walker/head.png");
-    EXPECT_FLOAT_EQ(data->bones[head].displays[0].x, 1.0f);
-    EXPECT_FLOAT_EQ(data->bones[head].displays[0].y, 2.0f);
+    EXPECT_EQ(data->bones[size_t(c1)].setup.displayIndex, -1);
+    EXPECT_EQ(data->bones[size_t(data->findBone("pivot"))].setup.displayIndex, -1);
+    ASSERT_EQ(data->bones[size_t(head)].displays.size(), 2u);
+    EXPECT_EQ(data->bones[size_t(head)].displays[0].frameName, "walker/head.png");
+    EXPECT_FLOAT_EQ(data->bones[size_t(head)].displays[0].x, 1.0f);
+    EXPECT_FLOAT_EQ(data->bones[size_t(head)].displays[0].y, 2.0f);
 
     const MovementData* run = data->findMovement("run");
     ASSERT_TRUE(run);
@@ -75,8 +75,8 @@ TEST(ArmatureParser, ReadsBonesMovementsAndFillsOmittedValuesFromTheSetup) {
     EXPECT_TRUE(run->loop);        // loops unless the file says otherwise
     EXPECT_EQ(run->blend, 0);
     ASSERT_EQ(run->tracks.size(), 1u);   // the empty head track is dropped
-    EXPECT_EQ(run->trackOfBone[head], -1);
-    const TrackData& t = run->tracks[run->trackOfBone[body]];
+    EXPECT_EQ(run->trackOfBone[size_t(head)], -1);
+    const TrackData& t = run->tracks[size_t(run->trackOfBone[size_t(body)])];
     ASSERT_EQ(t.keys.size(), 3u);
     EXPECT_EQ(t.keys[0].frame, 0);
     EXPECT_EQ(t.keys[1].frame, 15);
@@ -93,7 +93,7 @@ TEST(ArmatureParser, ReadsBonesMovementsAndFillsOmittedValuesFromTheSetup) {
     ASSERT_TRUE(die);
     EXPECT_FALSE(die->loop);
     EXPECT_EQ(die->blend, 4);
-    EXPECT_EQ(die->tracks[die->trackOfBone[head]].keys[0].pose.displayIndex, 1);
+    EXPECT_EQ(die->tracks[size_t(die->trackOfBone[size_t(head)])].keys[0].pose.displayIndex, 1);
 }
 
 TEST(ArmatureParser, AcceptsPlusSignsSpacesAndWordFlags) {
@@ -170,9 +170,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"negative opacity", MOVE("<key frame=\"0\" opacity=\"-1\"/>"), "out of range"},
         BadCase{"key display out of range", MOVE("<key frame=\"0\" display=\"1\"/>"), "out of range"},
         BadCase{"bad tween", MOVE("<key frame=\"0\" tween=\"2\"/>"), "must be 0 or 1"}),
-    [](const ::testing::TestParamInfo<BadCase>& info) {
+    [](const ::testing::TestParamInfo<BadCase>& tp) {
         std::string n;
-        for (const char* p = info.param.label; *p; ++p) n += std::isalnum(unsigned(*p)) ? *p : '_';
+        for (const char* p = tp.param.label; *p; ++p) n += std::isalnum(unsigned(*p)) ? *p : '_';
         return n;
     });
 

@@ -146,4 +146,4 @@ TEST_P(ArmatureContentTest, LoopingMovementsMove) {
 }
 
 INSTANTIATE_TEST_SUITE_P(All, ArmatureContentTest, ::testing::ValuesIn(kArmatures),
-                         [](const ::testing::TestParamInfo<Expect>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Expect>& tp) { return std::string(tp.param.name); });

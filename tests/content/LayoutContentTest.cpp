@@ -119,8 +119,8 @@ TEST_F(LayoutContentTest, TheHudClockBackdropIsAPicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(All, LayoutContentTest, ::testing::ValuesIn(kLayouts),
-                         [](const ::testing::TestParamInfo<LayoutExpect>& info) {
-                             std::string n = info.param.file;
+                         [](const ::testing::TestParamInfo<LayoutExpect>& tp) {
+                             std::string n = tp.param.file;
                              n = n.substr(5, n.size() - 9);   // "node/" ... ".csb"
                              return n;
                          });

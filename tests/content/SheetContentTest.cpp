@@ -190,7 +190,7 @@ TEST_F(ContentTest, ButtonWordsStayClearOfTheButtonsEnd) {
         const float pillHeight = float(h) - 12, pillRight = float(w) - 5;
         const int endsAt = int(pillRight - 0.3f * pillHeight);
         int lettersInTheEnd = 0;
-        for (int y = int(h * 0.35f); y < int(h * 0.65f); ++y)
+        for (int y = int(float(h) * 0.35f); y < int(float(h) * 0.65f); ++y)
             for (int x = endsAt; x < w; ++x) {
                 const uint8_t* p = &px[(size_t(y) * size_t(w) + size_t(x)) * 4];
                 if (p[3] > 200 && p[0] > 225 && p[1] > 225 && p[2] > 225) ++lettersInTheEnd;

@@ -17,7 +17,7 @@ class Counter : public Node {
 public:
     void update(float dt) override {
         ++calls;
-        total += dt;
+        total += double(dt);
         if (onUpdate) onUpdate();
     }
     int calls = 0;

@@ -224,6 +224,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Scenario{"FirstLaunch", {"--headless", "--frames", "120"}},
                       Scenario{"LevelReplay",
                                {"--headless", "--start", "play:1", "--input", replayOfLevel1(), "--frames", "1806"}}),
-    [](const ::testing::TestParamInfo<Scenario>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Scenario>& tp) { return std::string(tp.param.name); });
 
 }  // namespace

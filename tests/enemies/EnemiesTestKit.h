@@ -96,7 +96,7 @@ inline std::string levelSource(const std::vector<std::string>& items) {
 }
 
 // The bottom-left corner of a cell in layer coordinates (row 0 at the top).
-inline Vec2f cellCorner(int column, int row, int rows) { return {column * 52.0f, float(rows - 1 - row) * 52.0f}; }
+inline Vec2f cellCorner(int column, int row, int rows) { return {float(column) * 52.0f, float(rows - 1 - row) * 52.0f}; }
 
 class EnemiesTest : public ::testing::Test {
 protected:

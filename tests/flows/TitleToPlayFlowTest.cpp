@@ -126,7 +126,7 @@ TEST_F(TitleToPlayFlowTest, TheSelectionReturnsToTheTitleAndTheBackKeyEndsTheGam
     const long title = s.now();
     // On the title it asks first; Enter on the focused "Yes" ends the program.
     s.press("escape").wait(10).press("enter");
-    const long ended = s.now();
+    const int ended = s.now();
     RunResult r = run(s, {}, ended + 100);
     EXPECT_EQ(r.code, 0) << r.err;
     const Trace& t = r.trace;

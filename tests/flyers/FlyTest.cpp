@@ -90,8 +90,8 @@ TEST_P(FlyMeetTest, StompsTakeTheWingsThenTheLifeTouchesHurt) {
     EXPECT_EQ(h.hurt, c.hurt);
     EXPECT_EQ(h.bounced, c.bounced);
     EXPECT_EQ(queuedOfKind(data, kSpCoin), c.coins);
-    const std::vector<std::string> sounds = takeSounds();
-    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "Step On"), c.bounced ? 1 : 0);
+    const std::vector<std::string> heard = takeSounds();
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "Step On"), c.bounced ? 1 : 0);
     if (c.state == Fly::kFlying && c.bounced) {
         // Wingless: it drops straight, keeping its walk, and shows its legs.
         EXPECT_EQ(fly->velocity, Vec2f(-1, 0));

@@ -112,7 +112,7 @@ inline void runFrames(int n) {
 }
 
 // The bottom-left corner of a cell in world coordinates (row 0 at the top).
-inline Vec2f cellCorner(int column, int row, int rows) { return {column * 52.0f, (rows - 1 - row) * 52.0f}; }
+inline Vec2f cellCorner(int column, int row, int rows) { return {float(column) * 52.0f, float(rows - 1 - row) * 52.0f}; }
 
 class FlyersTest : public ::testing::Test {
 protected:

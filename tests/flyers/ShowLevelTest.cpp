@@ -102,7 +102,7 @@ TEST_P(KindShotTest, TheKindIsDrawnOnScreen) {
     const bool bullet = c.tag == kSpBullet;   // made by the hero's shot below
     Character* x = bullet ? nullptr : firstTagged(c.tag);
     ASSERT_TRUE(bullet || x) << c.name;
-    hero->setPosition(c.heroColumn * 52.0f + 26, 104);
+    hero->setPosition(float(c.heroColumn) * 52.0f + 26, 104);
     if (c.leapHeight > 0) {
         // A leaper is shot on its first leap after it wakes: a water jumper
         // ends far to the left, asleep behind the view.

@@ -23,8 +23,8 @@ TEST_F(HudTest, ShippedContentHoldsEveryPartTheHudNeeds) {
     EXPECT_TRUE(hud->timeTxt) << "timeTxt";
     EXPECT_TRUE(hud->bulletTxt) << "bulletTxt";
     for (int i = 0; i < 3; ++i) {
-        EXPECT_TRUE(hud->heartSps[i]) << "heart" << i + 1 << "Sp";
-        EXPECT_TRUE(hud->gemSps[i]) << "gem" << i + 1 << "Sp";
+        EXPECT_TRUE(hud->heartSps[size_t(i)]) << "heart" << i + 1 << "Sp";
+        EXPECT_TRUE(hud->gemSps[size_t(i)]) << "gem" << i + 1 << "Sp";
     }
     EXPECT_TRUE(hud->clockBg) << "css_pics/clock_bg.png";
     EXPECT_TRUE(hud->countdownTxt) << "res/fonts/Walibi0615.ttf";

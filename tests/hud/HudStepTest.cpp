@@ -116,7 +116,7 @@ TEST_F(HudTest, HeartsShowTheLivesAndBlinkWhenOneIsGained) {
     for (const Row& r : kRows) {
         data->setBloodNum(r.lives);
         runFrames(1);
-        for (int i = 0; i < 3; ++i) {
+        for (size_t i = 0; i < 3; ++i) {
             ASSERT_TRUE(hud->heartSps[i]);
             EXPECT_EQ(hud->heartSps[i]->isVisible(), r.shown[i]) << r.why << ", heart " << i + 1;
             EXPECT_EQ(hud->heartSps[i]->getNumberOfRunningActions() > 0, r.blink) << r.why << ", heart " << i + 1;

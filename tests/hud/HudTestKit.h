@@ -115,9 +115,9 @@ protected:
         addButtonFrames("jump", 160);
         addButtonFrames("fire", kFireSize);
         std::string error;
-        auto hero = ArmatureDataParser::parse(kHeroXml, "hero.xml", &error);
-        ASSERT_TRUE(hero) << error;
-        ArmatureDataManager::getInstance()->addArmatureData(hero);
+        auto heroData = ArmatureDataParser::parse(kHeroXml, "hero.xml", &error);
+        ASSERT_TRUE(heroData) << error;
+        ArmatureDataManager::getInstance()->addArmatureData(heroData);
 
         scene = Scene::create();
         Director::getInstance()->runWithScene(scene.get());

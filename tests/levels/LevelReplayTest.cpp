@@ -200,7 +200,9 @@ protected:
 TEST_P(LevelReplayTest, WinsTheLevelWithoutADeath) {
     const Verdict v = replay(replayOf(GetParam()));
     // The last level's win is the end of the game: the ending, not a result.
-    if (GetParam() == kLastLevel) EXPECT_TRUE(v.ending) << "winning level " << kLastLevel << " does not lead to the ending";
+    if (GetParam() == kLastLevel) {
+        EXPECT_TRUE(v.ending) << "winning level " << kLastLevel << " does not lead to the ending";
+    }
 }
 
 // A level's second run, where there is one, takes all three gems on the way.
@@ -212,7 +214,7 @@ TEST_P(GemRunTest, WinsTheLevelWithAllThreeGems) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, GemRunTest, ::testing::ValuesIn(levelsWithGemRuns()),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+                         [](const ::testing::TestParamInfo<int>& tp) { return "Level" + std::to_string(tp.param); });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(GemRunTest);
 
 // The title plays level 0 behind it with nobody at the controls: for a
@@ -250,7 +252,7 @@ TEST(DemoLevel, RunsAMinuteUnderTheTitleWithoutTheHeroDying) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelReplayTest, ::testing::ValuesIn(levelsWithReplays()),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+                         [](const ::testing::TestParamInfo<int>& tp) { return "Level" + std::to_string(tp.param); });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(LevelReplayTest);
 
 // Headless runs draw only the frames a screenshot takes. Drawing must change

@@ -12,7 +12,7 @@ double trianglesArea(const std::vector<Vertex>& v) {
     double a = 0;
     for (size_t i = 0; i + 2 < v.size(); i += 3) {
         const Vec2f p = v[i].pos, q = v[i + 1].pos, r = v[i + 2].pos;
-        a += std::abs((q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x)) * 0.5;
+        a += double(std::abs((q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x))) * 0.5;
     }
     return a;
 }
@@ -24,7 +24,7 @@ double piecesArea(const std::vector<std::vector<Vec2f>>& pieces) {
         for (size_t i = 0; i < p.size(); ++i) {
             const Vec2f& u = p[i];
             const Vec2f& w = p[(i + 1) % p.size()];
-            s += double(u.x) * w.y - double(w.x) * u.y;
+            s += double(u.x) * double(w.y) - double(w.x) * double(u.y);
         }
         EXPECT_GT(s, 0) << "pieces are counter-clockwise";
         a += s / 2;

@@ -106,7 +106,7 @@ TEST_F(LabelTest, WrapsAtTheBoxWidth) {
         auto probe = make(line);
         EXPECT_LE(probe->getContentSize().width, 120) << line;
     }
-    EXPECT_LT(label->getContentSize().height, 0.0f + label->getLines().size() * one->getContentSize().height + 1);
+    EXPECT_LT(label->getContentSize().height, float(label->getLines().size()) * one->getContentSize().height + 1);
 
     // A word longer than the box is broken, and no text is lost.
     auto word = make("Supercalifragilistic", 24, SizeF(60, 0));

@@ -113,7 +113,7 @@ public:
         double a = 0;
         for (size_t i = 0; i + 2 < vertices.size(); i += 3) {
             const auto &p = vertices[i], &q = vertices[i + 1], &r = vertices[i + 2];
-            a += std::abs((q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x)) * 0.5;
+            a += double(std::abs((q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x))) * 0.5;
         }
         return a;
     }

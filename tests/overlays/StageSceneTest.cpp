@@ -222,10 +222,12 @@ TEST_F(StageSceneTest, TheLivesRewardKeepsClearOfTheResultScreensMarks) {
     for (int frame = 0; frame < 90; frame += 3) {
         for (const auto& part : reward->getChildren()) {
             if (!part->isVisible() || part->getOpacity() == 0) continue;
-            for (Node* mark : marks)
-                if (mark->isVisible())
+            for (Node* mark : marks) {
+                if (mark->isVisible()) {
                     EXPECT_FALSE(box(part.get()).intersectsRect(box(mark)))
                         << part->getName() << " over " << mark->getName() << " at frame " << frame;
+                }
+            }
         }
         runFrames(3);
     }

@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                       }
                       return p;
                   }(), false}}, false}),
-    [](const ::testing::TestParamInfo<ClipCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<ClipCase>& tp) { return tp.param.name; });
 
 TEST(RendererClipEdges, DegenerateClipHidesAllOrInvertedNothing) {
     struct Row {

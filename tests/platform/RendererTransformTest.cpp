@@ -106,6 +106,6 @@ INSTANTIATE_TEST_SUITE_P(Poses, NestedTransform,
                                            Pose{"OppositeTurns", {64, 60}, -45, 0.8f, 1.9f, 100, 1.5f, 0.7f, false},
                                            Pose{"MirroredParent", {64, 64}, 15, -1.4f, 1.1f, 20, 1.0f, 1.3f, false},
                                            Pose{"FlippedSprite", {62, 64}, 60, 1.3f, 0.9f, 10, 1.1f, 1.4f, true}),
-                         [](const ::testing::TestParamInfo<Pose>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Pose>& tp) { return std::string(tp.param.name); });
 
 }  // namespace

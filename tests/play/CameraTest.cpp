@@ -61,7 +61,7 @@ TEST_F(CameraTest, ReachesItsTargetATenthOfTheRemainingWayPerFrame) {
 TEST_F(CameraTest, ANarrowMapSettlesAtItsRightEdgeWhateverTheHeroDoes) {
     startAt(15, 100);
     for (int i = 0; i < 200; ++i) {
-        hero->setPosition(100 + i * 3, 52);
+        hero->setPosition(float(100 + i * 3), 52);
         runFrames(1);
     }
     EXPECT_NEAR(game->getPositionX(), 1136 - 15 * 52, 0.01f);

@@ -67,7 +67,7 @@ TEST_F(GameSceneTest, SetUpBuildsTheLevelInItsOrderAndPlaces) {
     const auto far = game->getFarBgSps();
     const auto near = game->getNearBgSps();
     const Node* expected[5] = {far[0], far[1], near[0], near[1], game->getLightSp()};
-    for (int i = 0; i < 5; ++i) {
+    for (size_t i = 0; i < 5; ++i) {
         EXPECT_EQ(children[i].get(), expected[i]) << i;
         EXPECT_EQ(children[i]->getLocalZOrder(), 0) << i;
     }

@@ -102,7 +102,7 @@ TEST_F(PlayScreenshotTest, InEveryThemeTheLightStaysClearOfTheHud) {
         int touched = 0, lightPixels = 0;
         for (size_t i = 0; i < lit.size(); i += 4) {
             int diff = 0;
-            for (int k = 0; k < 3; ++k) diff = std::max(diff, std::abs(int(lit[i + k]) - int(dark[i + k])));
+            for (size_t k = 0; k < 3; ++k) diff = std::max(diff, std::abs(int(lit[i + k]) - int(dark[i + k])));
             if (diff < 24) continue;
             ++lightPixels;
             const float x = float((i / 4) % 1136) + 0.5f, y = float((i / 4) / 1136) + 0.5f;

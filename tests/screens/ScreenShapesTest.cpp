@@ -43,9 +43,10 @@ protected:
             EXPECT_LE(box.getMaxX(), visible.getMaxX() + 0.5f) << where << ": " << name;
             EXPECT_GE(box.getMinY(), visible.getMinY() - 0.5f) << where << ": " << name;
             EXPECT_LE(box.getMaxY(), visible.getMaxY() + 0.5f) << where << ": " << name;
-            if (Label* title = b->getTitleRenderer(); title && !b->getTitleText().empty())
+            if (Label* title = b->getTitleRenderer(); title && !b->getTitleText().empty()) {
                 EXPECT_LE(title->getContentSize().width * title->getScaleX(), b->titleRoom() + 0.5f)
                     << where << ": " << b->getTitleText();
+            }
         }
         EXPECT_GT(seen, 0) << where;
     }

@@ -320,7 +320,7 @@ INSTANTIATE_TEST_SUITE_P(
                    std::filesystem::create_directories(p);
                    writeFile(p + "/inside", "x");
                }}),
-    [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Damage>& tp) { return std::string(tp.param.name); });
 
 TEST_F(StoreTest, AnUnusableFolderFallsBackToMemoryAndTheGameGoesOn) {
     // The store's folder cannot exist: its parent is a plain file.

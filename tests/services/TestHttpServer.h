@@ -22,8 +22,8 @@ namespace services_test {
 class TestHttpServer {
 public:
     struct Reply {
-        Reply(int status = 200, std::string body = {}, long declaredLength = -1, int delayMs = 0)
-            : status(status), body(std::move(body)), declaredLength(declaredLength), delayMs(delayMs) {}
+        Reply(int status_ = 200, std::string body_ = {}, long declaredLength_ = -1, int delayMs_ = 0)
+            : status(status_), body(std::move(body_)), declaredLength(declaredLength_), delayMs(delayMs_) {}
         int status = 200;
         std::string body;
         long declaredLength = -1;  // Content-Length sent; -1: the body's size. Larger = cut off.

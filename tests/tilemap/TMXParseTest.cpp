@@ -113,7 +113,7 @@ TEST_F(TilemapTest, TilesetRectanglesFollowTheEditorsLayout) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.picW << "x" << c.picH << " gid " << c.gid);
-        auto tex = Texture2D::createWithPixels(c.picW, c.picH, std::vector<uint8_t>(size_t(c.picW) * c.picH * 4));
+        auto tex = Texture2D::createWithPixels(c.picW, c.picH, std::vector<uint8_t>(size_t(c.picW) * size_t(c.picH) * 4));
         TMXTilesetInfo info;
         info.name = "t";
         info.tileWidth = info.tileHeight = c.tile;

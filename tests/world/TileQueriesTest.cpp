@@ -111,7 +111,7 @@ TEST_F(WorldTest, SolidityInEitherLayerAndHiddenBricksOnlyWhenAsked) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.column);
-        const Vec2f middle(c.column * 52 + 26, 182);
+        const Vec2f middle(float(c.column * 52 + 26), 182);
         EXPECT_EQ(layer->haveSolid(middle, false), c.solid);
         EXPECT_EQ(layer->haveSolid(middle, true), c.solidWithHidden);
     }

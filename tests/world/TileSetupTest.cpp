@@ -84,7 +84,7 @@ TEST_F(WorldTest, BricksGetPlaceholdersThatGlint) {
         Character* brick = data->brickItems[index].get();
         EXPECT_EQ(brick->getTag(), c.kind);
         EXPECT_EQ(brick->getParent(), layer.get());
-        EXPECT_EQ(brick->getPosition(), Vec2f(c.column * 52 + 26, 182));
+        EXPECT_EQ(brick->getPosition(), Vec2f(float(c.column * 52 + 26), 182));
         EXPECT_EQ(brick->getAnchorPoint(), Vec2f(0.5f, 0.5f));
         // Placeholders take no part in the frame update.
         EXPECT_EQ(std::count(data->cachedCharacters.begin(), data->cachedCharacters.end(), brick), 0);
@@ -147,7 +147,7 @@ TEST_F(WorldTest, PowerUpsUnderBricksAreHiddenAndFoundLater) {
         const Vec2f cell(float(c.column), 2);
         EXPECT_NE(c.holder->getTileGIDAt(cell), 0u);
         EXPECT_FALSE(c.holder->getTileAt(cell)->isVisible());
-        EXPECT_EQ(layer->powerupTagForPosition(Vec2f(c.column * 52 + 26, 182)), c.kind);
+        EXPECT_EQ(layer->powerupTagForPosition(Vec2f(float(c.column * 52 + 26), 182)), c.kind);
         EXPECT_TRUE(childrenTagged(layer.get(), c.kind).empty()) << "nothing is spawned at set-up";
     }
     EXPECT_EQ(layer->powerupTagForPosition({26, 182}), kSpNone);

@@ -206,8 +206,8 @@ void ContactSheet::armature(const Rig& rig) {
     float s = std::min(1.6f, 190.0f / std::max(tall, 1.0f));
     float cellW = std::max({setup.width(), cs.w, 60.0f}) * s * 1.35f + 30;
     char title[160];
-    std::snprintf(title, sizeof title, "%s   box %.0f x %.0f   content size %s", rig.name().c_str(), setup.width(),
-                  setup.height(), cs.w > 0 ? (std::to_string(int(cs.w)) + " x " + std::to_string(int(cs.h))).c_str() : "none");
+    std::snprintf(title, sizeof title, "%s   box %.0f x %.0f   content size %s", rig.name().c_str(), double(setup.width()),
+                  double(setup.height()), cs.w > 0 ? (std::to_string(int(cs.w)) + " x " + std::to_string(int(cs.h))).c_str() : "none");
     float rowH = tall * s + 90;
     float x = 16;
     Canvas row(width_, int(rowH));

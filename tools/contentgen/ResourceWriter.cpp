@@ -15,8 +15,8 @@ ResourceWriter::ResourceWriter(std::string root, engine::TextureKeyParts key) : 
 
 uint64_t ResourceWriter::nonceFor(const std::string& rel) {
     uint64_t h = 0xcbf29ce484222325ull;
-    for (unsigned char c : rel) {
-        h ^= c;
+    for (char c : rel) {
+        h ^= static_cast<unsigned char>(c);
         h *= 0x100000001b3ull;
     }
     return h;

@@ -195,15 +195,15 @@ std::vector<BoneState> Rig::pose(const RigMovement* m, float frame) const {
         while (i + 1 < keys.size() && float(keys[i + 1].frame) <= frame) ++i;
         BoneState a = value(keys[i]);
         if (i + 1 < keys.size() && keys[i].v.tween && frame > float(keys[i].frame)) {
-            BoneState b = value(keys[i + 1]);
+            BoneState next = value(keys[i + 1]);
             float t = (frame - float(keys[i].frame)) / float(keys[i + 1].frame - keys[i].frame);
             auto lerp = [t](float p, float q) { return p + (q - p) * t; };
-            a.x = lerp(a.x, b.x);
-            a.y = lerp(a.y, b.y);
-            a.rotation = lerp(a.rotation, b.rotation);
-            a.scaleX = lerp(a.scaleX, b.scaleX);
-            a.scaleY = lerp(a.scaleY, b.scaleY);
-            a.opacity = lerp(a.opacity, b.opacity);
+            a.x = lerp(a.x, next.x);
+            a.y = lerp(a.y, next.y);
+            a.rotation = lerp(a.rotation, next.rotation);
+            a.scaleX = lerp(a.scaleX, next.scaleX);
+            a.scaleY = lerp(a.scaleY, next.scaleY);
+            a.opacity = lerp(a.opacity, next.opacity);
         }
         out.push_back(a);
     }

@@ -29,7 +29,7 @@ Buffer tone(float seconds, const std::function<float(float)>& freq, const std::f
         float v = 0;
         switch (wave) {
             case Wave::Sine: v = float(std::sin(kTwoPi * p)); break;
-            case Wave::Square: v = p < duty ? 1.0f : -1.0f; break;
+            case Wave::Square: v = p < double(duty) ? 1.0f : -1.0f; break;
             case Wave::Saw: v = float(2.0 * p - 1.0); break;
             case Wave::Triangle: v = float(p < 0.5 ? 4.0 * p - 1.0 : 3.0 - 4.0 * p); break;
             case Wave::Noise:

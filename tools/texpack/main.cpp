@@ -44,8 +44,8 @@ std::optional<uint64_t> parseNumber(const std::string& s, uint64_t max) {
 uint64_t nonceFor(const std::string& outputPath) {
     const std::string name = std::filesystem::path(outputPath).filename().string();
     uint64_t h = 0xcbf29ce484222325ull;   // FNV-1a
-    for (unsigned char c : name) {
-        h ^= c;
+    for (char c : name) {
+        h ^= static_cast<unsigned char>(c);
         h *= 0x100000001b3ull;
     }
     return h;
