@@ -153,7 +153,7 @@ int explore(PlanSearch& search, const Plan& prelude, int level, int runs) {
         }
         const Outcome out = search.evaluate(p);
         if (out.end == Outcome::End::Hurt || out.end == Outcome::End::Died) ++hurt;
-        columns += double(out.maxX) / kTile;
+        columns += double(out.maxX) / double(kTile);
     }
     std::printf("level %d: %d random runs, %d end hurt or dead (%.0f %%), %.2f per 100 columns crossed, "
                 "%.0f columns on average\n",
