@@ -76,22 +76,23 @@ TEST_F(DataStubStoreTest, EarlierRunsAreReadBack) {
 // What a kill between two writes of an older build left behind: a marker over
 // no value. Each loader repairs it to the first-run value, in the store too.
 TEST_F(DataStubStoreTest, AMarkerWithoutItsValueIsRepairedToTheFirstRunValue) {
-    struct Case { void (DataStub::*init)(); const char* key; std::function<int(DataStub&)> mirror; int firstRun; };
+    // Loader and mirror as lambdas, not member pointers: GCC 12's vptr check
+    // misreads calls through member-pointer tables (a false report).
+    struct Case { std::function<int(DataStub&)> load; const char* key; int firstRun; };
     const Case cases[] = {
-        {&DataStub::initBloodNum, "blood_num", [](DataStub& d) { return d.bloodNum; }, 2},
-        {&DataStub::initBulletNum, "bullet_num", [](DataStub& d) { return d.bulletNum; }, 3},
-        {&DataStub::initCoinNum, "coin_num", [](DataStub& d) { return d.coinNum; }, 0},
-        {&DataStub::initCurrentLevelNum, "current_level_num", [](DataStub& d) { return d.currentLevelNum; }, 1},
-        {&DataStub::initReachLevelNum, "reach_level_num", [](DataStub& d) { return d.reachLevelNum; }, 1},
-        {&DataStub::initPlaySound, "play_sound", [](DataStub& d) { return int(d.playSoundOn); }, 1},
-        {&DataStub::initPlayMusic, "play_music", [](DataStub& d) { return int(d.playMusicOn); }, 1},
-        {&DataStub::initTutorialShowed, "tutorial_showed", [](DataStub& d) { return int(d.tutorialShowed); }, 0},
-        {&DataStub::initReviewTipShowed, "review_tip_showed", [](DataStub& d) { return int(d.reviewTipShowed); }, 0},
+        {[](DataStub& d) { d.initBloodNum(); return d.bloodNum; }, "blood_num", 2},
+        {[](DataStub& d) { d.initBulletNum(); return d.bulletNum; }, "bullet_num", 3},
+        {[](DataStub& d) { d.initCoinNum(); return d.coinNum; }, "coin_num", 0},
+        {[](DataStub& d) { d.initCurrentLevelNum(); return d.currentLevelNum; }, "current_level_num", 1},
+        {[](DataStub& d) { d.initReachLevelNum(); return d.reachLevelNum; }, "reach_level_num", 1},
+        {[](DataStub& d) { d.initPlaySound(); return int(d.playSoundOn); }, "play_sound", 1},
+        {[](DataStub& d) { d.initPlayMusic(); return int(d.playMusicOn); }, "play_music", 1},
+        {[](DataStub& d) { d.initTutorialShowed(); return int(d.tutorialShowed); }, "tutorial_showed", 0},
+        {[](DataStub& d) { d.initReviewTipShowed(); return int(d.reviewTipShowed); }, "review_tip_showed", 0},
     };
     for (const auto& c : cases) store()->setBoolForKey(std::string(c.key) + "_has_key", true);
     for (const auto& c : cases) {
-        (data_->*c.init)();
-        EXPECT_EQ(c.mirror(*data_), c.firstRun) << c.key;
+        EXPECT_EQ(c.load(*data_), c.firstRun) << c.key;
         ASSERT_TRUE(store()->findValueForKey(c.key)) << c.key;
         EXPECT_EQ(*store()->findValueForKey(c.key), c.firstRun) << c.key;
     }
@@ -100,22 +101,23 @@ TEST_F(DataStubStoreTest, AMarkerWithoutItsValueIsRepairedToTheFirstRunValue) {
 // A hand-edited store: every value is brought into its range as it is loaded
 // (a coin count of INT_MAX would overflow the pick-up sums), and written back.
 TEST_F(DataStubStoreTest, StoredValuesOutOfRangeAreClampedOnLoad) {
-    struct Case { void (DataStub::*init)(); int DataStub::*mirror; const char* key; int64_t stored; int loaded; };
+    const auto coins = [](DataStub& d) { d.initCoinNum(); return d.coinNum; };
+    const auto reached = [](DataStub& d) { d.initReachLevelNum(); return d.reachLevelNum; };
+    struct Case { std::function<int(DataStub&)> load; const char* key; int64_t stored; int loaded; };
     const Case cases[] = {
-        {&DataStub::initCoinNum, &DataStub::coinNum, "coin_num", 2147483647, 100},
-        {&DataStub::initBloodNum, &DataStub::bloodNum, "blood_num", -7, 0},
-        {&DataStub::initBulletNum, &DataStub::bulletNum, "bullet_num", 9999, 20},
-        {&DataStub::initCurrentLevelNum, &DataStub::currentLevelNum, "current_level_num", 500, 70},
-        {&DataStub::initReachLevelNum, &DataStub::reachLevelNum, "reach_level_num", 0, 1},   // would lock level 1
-        {&DataStub::initReachLevelNum, &DataStub::reachLevelNum, "reach_level_num", -2147483648, 1},
-        {&DataStub::initCoinNum, &DataStub::coinNum, "coin_num", 37, 37},                    // in range: kept
+        {coins, "coin_num", 2147483647, 100},
+        {[](DataStub& d) { d.initBloodNum(); return d.bloodNum; }, "blood_num", -7, 0},
+        {[](DataStub& d) { d.initBulletNum(); return d.bulletNum; }, "bullet_num", 9999, 20},
+        {[](DataStub& d) { d.initCurrentLevelNum(); return d.currentLevelNum; }, "current_level_num", 500, 70},
+        {reached, "reach_level_num", 0, 1},   // would lock level 1
+        {reached, "reach_level_num", -2147483648, 1},
+        {coins, "coin_num", 37, 37},          // in range: kept
     };
     for (const auto& c : cases) {
         data_ = testkit::freshData();
         store()->setBoolForKey(std::string(c.key) + "_has_key", true);
         store()->setIntegerForKey(c.key, static_cast<int>(c.stored));
-        (data_->*c.init)();
-        EXPECT_EQ(data_->*c.mirror, c.loaded) << c.key << " " << c.stored;
+        EXPECT_EQ(c.load(*data_), c.loaded) << c.key << " " << c.stored;
         EXPECT_EQ(store()->getIntegerForKey(c.key), c.loaded) << c.key << " " << c.stored;
     }
     // The sums of play stay in range from such a start.
@@ -135,19 +137,20 @@ TEST_F(DataStubStoreTest, AValueWithoutItsMarkerIsKept) {
 }
 
 TEST_F(DataStubStoreTest, ClampedWritesUpdateMirrorAndStore) {
-    struct Case { void (DataStub::*set)(int); int DataStub::*mirror; const char* key; int asked; int stored; };
+    const auto coins = [](DataStub& d, int n) { d.setCoinNum(n); return d.coinNum; };
+    const auto lives = [](DataStub& d, int n) { d.setBloodNum(n); return d.bloodNum; };
+    struct Case { std::function<int(DataStub&, int)> set; const char* key; int asked; int stored; };
     const Case cases[] = {
-        {&DataStub::setCoinNum, &DataStub::coinNum, "coin_num", 150, 100},
-        {&DataStub::setCoinNum, &DataStub::coinNum, "coin_num", -5, 0},
-        {&DataStub::setBloodNum, &DataStub::bloodNum, "blood_num", 4, 3},
-        {&DataStub::setBloodNum, &DataStub::bloodNum, "blood_num", -1, 0},
-        {&DataStub::setBulletNum, &DataStub::bulletNum, "bullet_num", 21, 20},
-        {&DataStub::setCurrentLevelNum, &DataStub::currentLevelNum, "current_level_num", 71, 70},
-        {&DataStub::setReachLevelNum, &DataStub::reachLevelNum, "reach_level_num", 12, 12},
+        {coins, "coin_num", 150, 100},
+        {coins, "coin_num", -5, 0},
+        {lives, "blood_num", 4, 3},
+        {lives, "blood_num", -1, 0},
+        {[](DataStub& d, int n) { d.setBulletNum(n); return d.bulletNum; }, "bullet_num", 21, 20},
+        {[](DataStub& d, int n) { d.setCurrentLevelNum(n); return d.currentLevelNum; }, "current_level_num", 71, 70},
+        {[](DataStub& d, int n) { d.setReachLevelNum(n); return d.reachLevelNum; }, "reach_level_num", 12, 12},
     };
     for (const auto& c : cases) {
-        (data_->*c.set)(c.asked);
-        EXPECT_EQ(data_->*c.mirror, c.stored) << c.key << " " << c.asked;
+        EXPECT_EQ(c.set(*data_, c.asked), c.stored) << c.key << " " << c.asked;
         EXPECT_EQ(store()->getIntegerForKey(c.key), c.stored) << c.key << " " << c.asked;
     }
 }
