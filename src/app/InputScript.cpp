@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cerrno>
 #include <cmath>
-#include <fstream>
+#include <cstring>
 #include <sstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -15,6 +20,17 @@ using engine::Vec2f;
 namespace {
 
 constexpr long kMaxTouchId = 1000000;
+
+// A piece of outside text for a message: at most kMaxQuoteBytes, cut on a
+// character boundary, "..." saying that there was more.
+std::string excerpt(const std::string& text) {
+    if (text.size() <= InputScript::kMaxQuoteBytes) return text;
+    size_t end = InputScript::kMaxQuoteBytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return text.substr(0, end) + "...";
+}
+
+std::string quoted(const std::string& text) { return "'" + excerpt(text) + "'"; }
 
 std::vector<std::string> splitFields(const std::string& line) {
     std::vector<std::string> fields;
@@ -92,17 +108,17 @@ std::optional<InputEvent> InputScript::parseLine(const std::string& line, std::s
 
     InputEvent e;
     if (!parseCount(f[0], kMaxFrame, e.frame))
-        return fail("the frame '" + f[0] + "' is not a whole number from 0 to " + std::to_string(kMaxFrame));
+        return fail("the frame " + quoted(f[0]) + " is not a whole number from 0 to " + std::to_string(kMaxFrame));
     if (f.size() < 2) return fail("a frame number needs 'key' or 'touch' after it");
 
     if (f[1] == "key") {
         if (f.size() != 4) return fail("a key event is 'FRAME key down|up NAME'");
         if (f[2] == "down") e.kind = InputEvent::Kind::KeyDown;
         else if (f[2] == "up") e.kind = InputEvent::Kind::KeyUp;
-        else return fail("'" + f[2] + "' is not down or up");
+        else return fail(quoted(f[2]) + " is not down or up");
         e.key = engine::keyCodeFromName(f[3]);
         if (!isScriptKey(e.key))
-            return fail("'" + f[3] + "' is not a key name (left, space, escape, a-z, A-Z, 0-9, f1-f24, kp0-kp9, ctrl, "
+            return fail(quoted(f[3]) + " is not a key name (left, space, escape, a-z, A-Z, 0-9, f1-f24, kp0-kp9, ctrl, "
                         "delete, pad-a, key1-key511, ...: the list is in docs/replay.md)");
         return e;
     }
@@ -111,17 +127,17 @@ std::optional<InputEvent> InputScript::parseLine(const std::string& line, std::s
         const PhaseName* phase = nullptr;
         for (const PhaseName& p : kPhases)
             if (f[2] == p.name) phase = &p;
-        if (!phase) return fail("'" + f[2] + "' is not began, moved, ended or cancelled");
+        if (!phase) return fail(quoted(f[2]) + " is not began, moved, ended or cancelled");
         e.kind = phase->kind;
         long id = 0;
         if (!parseCount(f[3], kMaxTouchId, id))
-            return fail("the touch id '" + f[3] + "' is not a whole number from 0 to " + std::to_string(kMaxTouchId));
+            return fail("the touch id " + quoted(f[3]) + " is not a whole number from 0 to " + std::to_string(kMaxTouchId));
         e.touchId = int(id);
-        if (!parseCoordinate(f[4], e.at.x)) return fail("x '" + f[4] + "' is not a finite number");
-        if (!parseCoordinate(f[5], e.at.y)) return fail("y '" + f[5] + "' is not a finite number");
+        if (!parseCoordinate(f[4], e.at.x)) return fail("x " + quoted(f[4]) + " is not a finite number");
+        if (!parseCoordinate(f[5], e.at.y)) return fail("y " + quoted(f[5]) + " is not a finite number");
         return e;
     }
-    return fail("'" + f[1] + "' is not key or touch");
+    return fail(quoted(f[1]) + " is not key or touch");
 }
 
 std::optional<InputScript> InputScript::parse(const std::string& text, const std::string& sourceName,
@@ -132,9 +148,13 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
     for (int number = 1; std::getline(in, line); ++number) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         std::string reason;
-        std::optional<InputEvent> e = parseLine(line, &reason);
+        std::optional<InputEvent> e;
+        if (line.size() > kMaxLineBytes)
+            reason = "the line is longer than " + std::to_string(kMaxLineBytes) + " bytes";
+        else
+            e = parseLine(line, &reason);
         if (!reason.empty()) {
-            if (error) *error = sourceName + ":" + std::to_string(number) + ": " + reason + ": '" + line + "'";
+            if (error) *error = sourceName + ":" + std::to_string(number) + ": " + reason + ": " + quoted(line);
             return std::nullopt;
         }
         if (e) script.events_.push_back(*e);
@@ -145,18 +165,38 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
 }
 
 std::optional<InputScript> InputScript::load(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = path + ": cannot be read";
+    auto fail = [&](const std::string& why) -> std::optional<InputScript> {
+        if (error) *error = path + ": " + why;
         return std::nullopt;
+    };
+    // Non-blocking, so that a pipe or a device given by mistake cannot hang the
+    // launch before it is refused; a regular file reads the same either way.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return fail(std::string("cannot be read (") + std::strerror(errno) + ")");
+    struct FdCloser {
+        int fd;
+        ~FdCloser() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return fail(std::string("cannot be read (") + std::strerror(errno) + ")");
+    if (S_ISDIR(st.st_mode)) return fail("is a folder, not an input script");
+    if (!S_ISREG(st.st_mode)) return fail("is not a regular file (a device, pipe or socket cannot be a script)");
+    const std::string tooLarge = "is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB, more than any recorded run";
+    if (st.st_size < 0 || static_cast<unsigned long long>(st.st_size) > kMaxFileBytes) return fail(tooLarge);
+
+    // The file may grow while it is read: the cap holds for what is read.
+    std::string text;
+    text.reserve(size_t(st.st_size));
+    char chunk[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return fail(std::string("read error (") + std::strerror(errno) + ")");
+        if (n == 0) break;
+        if (text.size() + size_t(n) > kMaxFileBytes) return fail(tooLarge);
+        text.append(chunk, size_t(n));
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        if (error) *error = path + ": read error";
-        return std::nullopt;
-    }
-    return parse(text.str(), path, error);
+    return parse(text, path, error);
 }
 
 std::string InputScript::formatLine(const InputEvent& e) {

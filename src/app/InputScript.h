@@ -38,11 +38,19 @@ struct InputEvent {
 class InputScript {
 public:
     static constexpr long kMaxFrame = 1000L * 1000L * 1000L;
+    // Far beyond any recorded run (hours of touches), far below what would
+    // stall the launch or exhaust memory.
+    static constexpr size_t kMaxFileBytes = size_t(16) << 20;
+    static constexpr size_t kMaxLineBytes = 1024;
+    // A bad line or value is quoted up to this many bytes.
+    static constexpr size_t kMaxQuoteBytes = 60;
 
     // The whole text. At the first bad line: nullopt and *error set to one
-    // message "SOURCE:LINE: what is wrong: 'the line'".
+    // message "SOURCE:LINE: what is wrong: 'the line'" (a long line quoted in part).
     static std::optional<InputScript> parse(const std::string& text, const std::string& sourceName,
                                             std::string* error);
+    // A regular file of at most kMaxFileBytes; anything else is refused with
+    // one message naming the path.
     static std::optional<InputScript> load(const std::string& path, std::string* error);
 
     // One line: an event, or nullopt for a blank or comment line. A bad line

@@ -72,15 +72,22 @@ std::optional<CommandLineOptions> CommandLine::parse(const std::vector<std::stri
                 name = name.substr(0, eq);
             }
         }
-        // Fetches the option's value: "--opt value" or "--opt=value".
+        // Fetches the option's value: "--opt value" or "--opt=value". The next
+        // argument is not taken when it is an option itself ("--data-dir
+        // --headless" forgot the folder); "--opt=--x" still says it is meant.
+        const bool nextIsOption = i + 1 < args.size() && args[i + 1].rfind("--", 0) == 0;
         auto value = [&](std::string& out) -> bool {
             if (inlineValue) {
                 out = *inlineValue;
                 return true;
             }
-            if (i + 1 >= args.size()) return false;
+            if (i + 1 >= args.size() || nextIsOption) return false;
             out = args[++i];
             return true;
+        };
+        auto needsValue = [&](const std::string& what) {
+            return fail(name + " needs a value" + what +
+                        (nextIsOption ? ", not the option '" + args[i + 1] + "'" : std::string()));
         };
         auto flag = [&](bool& out) -> bool {
             if (inlineValue) return false;
@@ -106,7 +113,7 @@ std::optional<CommandLineOptions> CommandLine::parse(const std::vector<std::stri
         }
         if (name == "--data-dir" || name == "--res-dir" || name == "--search-path" || name == "--input" ||
             name == "--record" || name == "--trace") {
-            if (!value(v)) return fail(name + " needs a value");
+            if (!value(v)) return needsValue("");
             if (v.empty()) return fail(name + ": the value is empty");
             if (name == "--data-dir") o.dataDir = v;
             else if (name == "--res-dir") o.resDir = v;
@@ -117,13 +124,13 @@ std::optional<CommandLineOptions> CommandLine::parse(const std::vector<std::stri
             continue;
         }
         if (name == "--frames") {
-            if (!value(v)) return fail("--frames needs a value");
+            if (!value(v)) return needsValue("");
             if (!parsePositive(v, o.frames, kMaxFrames))
                 return fail("--frames: '" + v + "' is not a whole number from 1 to " + std::to_string(kMaxFrames));
             continue;
         }
         if (name == "--screenshot") {
-            if (!value(v)) return fail("--screenshot needs a value F:PATH");
+            if (!value(v)) return needsValue(" F:PATH");
             size_t colon = v.find(':');
             long f = 0;
             if (colon == std::string::npos || !parsePositive(v.substr(0, colon), f, kMaxFrames))
@@ -133,7 +140,7 @@ std::optional<CommandLineOptions> CommandLine::parse(const std::vector<std::stri
             continue;
         }
         if (name == "--screen") {
-            if (!value(v)) return fail("--screen needs a value WxH");
+            if (!value(v)) return needsValue(" WxH");
             size_t x = v.find('x');
             long w = 0, h = 0;
             if (x == std::string::npos || !parsePositive(v.substr(0, x), w, 16384) ||
@@ -144,7 +151,7 @@ std::optional<CommandLineOptions> CommandLine::parse(const std::vector<std::stri
             continue;
         }
         if (name == "--start") {
-            if (!value(v)) return fail("--start needs a value");
+            if (!value(v)) return needsValue("");
             if (v == "title") {
                 o.start = CommandLineOptions::Start::Title;
             } else if (v == "select") {

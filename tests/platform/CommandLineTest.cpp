@@ -103,6 +103,11 @@ TEST(CommandLine, BadValuesNameTheOptionAndTheValue) {
         {{"--start", "level:71"}, "'level:71'"},
         {{"--start", "play:x"}, "'play:x'"},
         {{"--data-dir", ""}, "--data-dir"},
+        // An option where a value belongs is the value forgotten, not a folder named "--headless".
+        {{"--data-dir", "--headless"}, "--data-dir needs a value, not the option '--headless'"},
+        {{"--input", "--frames", "5"}, "--input needs a value, not the option '--frames'"},
+        {{"--screenshot", "--screen", "10x10"}, "--screenshot needs a value F:PATH, not the option '--screen'"},
+        {{"--start", "--headless"}, "--start needs a value, not the option"},
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--draw=1"}, "--draw takes no value"},
         {{"--full-screen"}, "unknown option '--full-screen'"},
@@ -113,6 +118,12 @@ TEST(CommandLine, BadValuesNameTheOptionAndTheValue) {
         EXPECT_FALSE(parse(r.args, &error)) << r.args[0];
         EXPECT_NE(error.find(r.mentions), std::string::npos) << "message: " << error;
     }
+    // Said outright, such a value is meant.
+    std::string error;
+    auto o = parse({"--data-dir=--odd", "--input", "./--odd.txt"}, &error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->dataDir, "--odd");
+    EXPECT_EQ(o->inputFile, "./--odd.txt");
 }
 
 TEST(CommandLine, HelpListsEveryOption) {

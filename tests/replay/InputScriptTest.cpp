@@ -2,8 +2,11 @@
 // formatting back, frame order, and touch points that survive the trip from
 // world units to the script and back.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include "engine/Events.h"
 #include "engine/Layer.h"
 #include "engine/Scene.h"
+#include "kit/TestKit.h"
 
 using engine::KeyCode;
 using engine::Vec2f;
@@ -151,6 +155,56 @@ TEST(InputScript, MissingFileIsNamed) {
     std::string error;
     EXPECT_FALSE(InputScript::load("/nonexistent/brolt/input.txt", &error));
     EXPECT_NE(error.find("/nonexistent/brolt/input.txt"), std::string::npos) << error;
+}
+
+// Only a regular file of a sane size is read: a device, a pipe or a folder is
+// refused at once (never read, never blocking), and so is a file over the cap.
+TEST(InputScript, WhatIsNotAScriptFileIsRefusedBeforeItIsRead) {
+    const std::filesystem::path dir = testkit::testDir("brolt-script");
+    const std::string fifo = (dir / "pipe").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string huge = (dir / "huge.txt").string();
+    std::ofstream(huge) << "1 key down left\n";
+    std::filesystem::resize_file(huge, InputScript::kMaxFileBytes + 1);   // sparse: costs no disk
+    struct Row {
+        std::string path;
+        const char* says;
+    };
+    const Row rows[] = {
+        {"/dev/zero", "not a regular file"},
+        {fifo, "not a regular file"},
+        {dir.string(), "is a folder"},
+        {huge, "larger than 16 MiB"},
+    };
+    for (const Row& r : rows) {
+        std::string error;
+        EXPECT_FALSE(InputScript::load(r.path, &error)) << r.path;
+        EXPECT_EQ(error.rfind(r.path + ": ", 0), 0u) << error;
+        EXPECT_NE(error.find(r.says), std::string::npos) << error;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// A bad line is named and quoted in part: a huge line or a huge field never
+// fills the message.
+TEST(InputScript, ALongBadLineIsQuotedInPart) {
+    const std::string longField(900, '7');
+    const struct {
+        std::string line;
+        const char* says;
+    } rows[] = {
+        {std::string(InputScript::kMaxLineBytes + 1, 'x'), "longer than 1024 bytes"},
+        {"1 key down " + std::string(200, 'q'), "is not a key name"},
+        {longField + "9 key down left", "the frame '7777"},
+    };
+    for (const auto& r : rows) {
+        std::string error;
+        EXPECT_FALSE(InputScript::parse("1 key down left\n" + r.line + "\n", "s.txt", &error));
+        EXPECT_EQ(error.rfind("s.txt:2: ", 0), 0u) << error;
+        EXPECT_NE(error.find(r.says), std::string::npos) << error;
+        EXPECT_LT(error.size(), 3 * InputScript::kMaxQuoteBytes + 200) << error;
+        EXPECT_NE(error.find("...'"), std::string::npos) << error;
+    }
 }
 
 // What the listeners of a scene receive.
