@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -39,6 +40,13 @@ bool exists(const std::string& path) {
 bool isCorruption(int rc) {
     const int primary = rc & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// Whether a write refused as read-only is the disk's doing: the file, its
+// folder or the whole file system cannot be written (EROFS answers here too).
+bool diskRefusesWrites(const std::string& path) {
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    return ::access(path.c_str(), W_OK) != 0 || ::access(folder.empty() ? "." : folder.c_str(), W_OK) != 0;
 }
 
 // "file:" URI of a path, for the read-only opens.
@@ -104,6 +112,7 @@ bool UserDefault::open(const std::string& dbPath) {
     closeDb();
     openTried_ = true;
     corruptionHandled_ = false;
+    rebuildTried_ = false;
     const std::string path = dbPath.empty() ? FileUtils::getInstance()->getWritablePath() + kFileName : dbPath;
     const std::filesystem::path parent = std::filesystem::path(path).parent_path();
     std::error_code ec;
@@ -117,6 +126,8 @@ bool UserDefault::open(const std::string& dbPath) {
     struct stat st {};
     const bool inTheWay = ::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
     if (!exists(path) || !(isCorruption(rc) || inTheWay)) {
+        if ((rc & 0xff) == SQLITE_READONLY && !inTheWay && !diskRefusesWrites(path) && rebuild(path, error))
+            return true;
         if (exists(path) && openCopyInMemory(path)) {
             std::fprintf(stderr,
                          "UserDefault: cannot write the store '%s' (%s); playing on with the progress read from it, "
@@ -183,6 +194,12 @@ int UserDefault::openFile(const std::string& path, std::string* error) {
     if (rc == SQLITE_OK && check != "ok") {
         *error = "integrity check failed: " + check.substr(0, check.find('\n'));
         rc = SQLITE_CORRUPT;
+    }
+    // A file SQLite reads but will not write: the caller tells the disk's
+    // refusal from a damaged header.
+    if (rc == SQLITE_OK && sqlite3_db_readonly(db_, "main") == 1) {
+        *error = sqlite3_errstr(SQLITE_READONLY);
+        rc = SQLITE_READONLY;
     }
     std::string kvTable;
     if (rc == SQLITE_OK) rc = queryText(db_, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'kv'", &kvTable, error);
@@ -277,20 +294,81 @@ void UserDefault::finalizeStatements() {
     }
 }
 
-std::string UserDefault::moveAside(const std::string& path) {
+std::string UserDefault::uniqueAsideName(const std::string& path, const char* tag) {
     char stamp[32];
     const std::time_t now = std::time(nullptr);
     std::tm local {};
     localtime_r(&now, &local);
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    std::string aside = path + ".corrupt-" + stamp;
-    for (int n = 1; exists(aside); ++n) aside = path + ".corrupt-" + stamp + "-" + std::to_string(n);
+    std::string aside = path + tag + stamp;
+    for (int n = 1; exists(aside); ++n) aside = path + tag + stamp + "-" + std::to_string(n);
+    return aside;
+}
+
+std::string UserDefault::moveAside(const std::string& path) {
+    const std::string aside = uniqueAsideName(path, ".corrupt-");
     if (std::rename(path.c_str(), aside.c_str()) != 0) return {};
     // The log and index of the old file must not be replayed into the new one.
     const std::string wal = path + "-wal";
     if (exists(wal) && std::rename(wal.c_str(), (aside + "-wal").c_str()) != 0) ::unlink(wal.c_str());
     ::unlink((path + "-shm").c_str());
     return aside;
+}
+
+bool UserDefault::rebuild(const std::string& path, const std::string& reason) {
+    closeDb();
+    // Read what the old file holds, through SQLite, read-only.
+    std::vector<StoreEntry> entries;
+    {
+        sqlite3* old = nullptr;
+        const std::string uri = fileUri(path, "?mode=ro");
+        bool read = sqlite3_open_v2(uri.c_str(), &old, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK;
+        sqlite3_stmt* all = nullptr;
+        read = read && sqlite3_prepare_v2(old, "SELECT key, is_bool, value FROM kv", -1, &all, nullptr) == SQLITE_OK;
+        int rc = SQLITE_ROW;
+        while (read && (rc = sqlite3_step(all)) == SQLITE_ROW) {
+            const int64_t value = sqlite3_column_int64(all, 2);
+            entries.push_back({std::string(reinterpret_cast<const char*>(sqlite3_column_text(all, 0)),
+                                           size_t(sqlite3_column_bytes(all, 0))),
+                               sqlite3_column_int(all, 1) != 0,
+                               static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX))});
+        }
+        read = read && rc == SQLITE_DONE;
+        sqlite3_finalize(all);
+        sqlite3_close_v2(old);
+        if (!read) return false;
+    }
+    // The fresh store is made whole beside the old one, then takes its place in one rename.
+    const std::string fresh = path + ".rebuild";
+    auto removeFresh = [&fresh] {
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"}) ::unlink((fresh + suffix).c_str());
+    };
+    removeFresh();
+    std::string error;
+    bool written = openFile(fresh, &error) == SQLITE_OK && writeOnce(entries) == SQLITE_OK;
+    closeDb();   // checkpoints: the fresh file holds every value by itself
+    const std::string aside = uniqueAsideName(path, ".damaged-");
+    std::error_code ec;
+    written = written && std::filesystem::copy_file(path, aside, ec);
+    if (!written) {
+        removeFresh();
+        return false;
+    }
+    // The old log must not be replayed into the new file; one with frames stays with the old file.
+    const std::string wal = path + "-wal";
+    if (std::filesystem::file_size(wal, ec) == 0 || ec || std::rename(wal.c_str(), (aside + "-wal").c_str()) != 0)
+        ::unlink(wal.c_str());
+    ::unlink((path + "-shm").c_str());
+    if (std::rename(fresh.c_str(), path.c_str()) != 0) {
+        removeFresh();
+        return false;
+    }
+    if (openFile(path, &error) != SQLITE_OK) return false;
+    std::fprintf(stderr,
+                 "UserDefault: the store '%s' refused every write though its folder can be written (%s); "
+                 "rebuilt it from its %zu values and set the old file aside as '%s'\n",
+                 path.c_str(), reason.c_str(), entries.size(), aside.c_str());
+    return true;
 }
 
 bool UserDefault::recoverFromCorruption(int rc) {
@@ -367,6 +445,20 @@ bool UserDefault::write(const std::vector<StoreEntry>& entries) {
         if (rc == SQLITE_OK) {
             writeFailing_ = false;
             return true;
+        }
+        if (rc == SQLITE_READONLY_DBMOVED && !path_.empty()) {
+            // Another game on this folder replaced the file: go on with the one now there.
+            const std::string path = path_;
+            closeDb();
+            std::string error;
+            if (openFile(path, &error) == SQLITE_OK) continue;
+            openCopyInMemory(path) || openInMemory();
+        }
+        if ((rc & 0xff) == SQLITE_READONLY && !rebuildTried_ && !path_.empty() && !diskRefusesWrites(path_)) {
+            rebuildTried_ = true;
+            const std::string path = path_;
+            if (rebuild(path, sqlite3_errstr(rc))) continue;
+            if (!db_) openCopyInMemory(path) || openInMemory();
         }
         if (!recoverFromCorruption(rc)) {
             // A full disk would otherwise print on every coin.

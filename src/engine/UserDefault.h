@@ -79,6 +79,11 @@ private:
     // A store that can be read but not written: play on with a copy in memory.
     bool openCopyInMemory(const std::string& path);
     std::string moveAside(const std::string& path);
+    static std::string uniqueAsideName(const std::string& path, const char* tag);
+    // A store SQLite reads but will not write though the disk would (a damaged
+    // header): its values go into a fresh file that replaces it in one rename,
+    // the old one set aside; one message. False, with nothing open, when that fails.
+    bool rebuild(const std::string& path, const std::string& reason);
     // Called when SQLite reports a damaged file mid-run: start over once.
     bool recoverFromCorruption(int rc);
     // Both start over on a fresh file (once a run) when SQLite finds the file damaged.
@@ -98,6 +103,7 @@ private:
     bool wal_ = false;
     bool corruptionHandled_ = false;
     bool writeFailing_ = false;
+    bool rebuildTried_ = false;
 };
 
 }  // namespace engine

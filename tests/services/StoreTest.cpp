@@ -322,6 +322,46 @@ INSTANTIATE_TEST_SUITE_P(
                }}),
     [](const ::testing::TestParamInfo<Damage>& tp) { return std::string(tp.param.name); });
 
+// Found by the store fuzzer: the header's write version (byte 18) above 2
+// makes SQLite read the file but refuse every write, though the integrity
+// check passes and file and folder can be written. The store is rebuilt from
+// its values, the old file set aside, and progress is saved again.
+TEST_F(StoreTest, AStoreThatRefusesWritesThoughTheDiskWouldIsRebuiltFromItsValues) {
+    ASSERT_TRUE(store()->open(path));
+    ASSERT_TRUE(store()->setIntegerForKey("reach_level_num", 8));
+    ASSERT_TRUE(store()->setIntegerForKey("smallest", INT_MIN));
+    ASSERT_TRUE(store()->setBoolForKey("gem_of_level_3_and_gem_id_1", true));
+    store()->close();
+    overwrite(path, 18, "\x42");
+    const std::string damaged = readFile(path);
+
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(store()->open(path));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find(path), std::string::npos) << err;
+    EXPECT_NE(err.find("rebuilt it from its 3 values"), std::string::npos) << err;
+    std::vector<std::string> asides;
+    for (const auto& name : dir.names())
+        if (name.rfind("store.sqlite.damaged-", 0) == 0) asides.push_back(name);
+    ASSERT_EQ(asides.size(), 1u) << err;
+    EXPECT_NE(err.find(asides[0]), std::string::npos) << err;
+    EXPECT_EQ(readFile(dir / asides[0]), damaged);
+    EXPECT_FALSE(std::filesystem::exists(path + ".rebuild"));
+
+    EXPECT_EQ(store()->getPath(), path);
+    EXPECT_TRUE(store()->setIntegerForKey("coin_num", 5));
+    store()->close();
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(store()->open(path));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(store()->getIntegerForKey("reach_level_num"), 8);
+    EXPECT_EQ(store()->getIntegerForKey("smallest"), INT_MIN);
+    EXPECT_TRUE(store()->getBoolForKey("gem_of_level_3_and_gem_id_1"));
+    EXPECT_EQ(store()->getIntegerForKey("coin_num"), 5);
+    EXPECT_TRUE(corruptCopies().empty());
+}
+
 TEST_F(StoreTest, AnUnusableFolderFallsBackToMemoryAndTheGameGoesOn) {
     // The store's folder cannot exist: its parent is a plain file.
     writeFile(dir / "blocker", "x");
