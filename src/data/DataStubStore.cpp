@@ -1,6 +1,8 @@
 // Persisted progress: each value has a "_has_key" marker that says whether its
 // first-run value was written, a loader that reads the store once per run into
 // a mirror field, and clamped writes that update mirror and store at once.
+// Progress and coins merge with what the store holds at the write, so two
+// games on one data folder lose neither's.
 #include <algorithm>
 #include <optional>
 
@@ -78,10 +80,14 @@ void DataStub::initReviewTipShowed() {
     loadBool(reviewTipShowedRead, reviewTipShowed, "review_tip_showed", defaultReviewTipShowed);
 }
 
+// Coins change by pick-ups and by the trade for lives. The change, not the
+// total, goes to the store, so the coins that another game on the same data
+// folder gained since this one read them are kept; the mirror follows the store.
 void DataStub::setCoinNum(int n) {
     initCoinNum();
-    coinNum = std::clamp(n, 0, maxCoinNum);
-    storeInt("coin_num", coinNum);
+    const int wanted = std::clamp(n, 0, maxCoinNum);
+    coinNum = store()->addToIntegerForKey("coin_num", wanted - coinNum, 0, maxCoinNum).value_or(wanted);
+    trace::note("store:coin_num=" + std::to_string(coinNum));
 }
 
 void DataStub::setBloodNum(int n) {
@@ -102,10 +108,13 @@ void DataStub::setCurrentLevelNum(int n) {
     storeInt("current_level_num", currentLevelNum);
 }
 
+// The reached level only grows: a game started earlier on the same data
+// folder never sets back what another one reached since.
 void DataStub::setReachLevelNum(int n) {
     initReachLevelNum();
-    reachLevelNum = std::clamp(n, 0, maxReachLevelNum);
-    storeInt("reach_level_num", reachLevelNum);
+    const int reached = std::clamp(n, 0, maxReachLevelNum);
+    reachLevelNum = store()->raiseIntegerForKey("reach_level_num", reached).value_or(std::max(reachLevelNum, reached));
+    trace::note("store:reach_level_num=" + std::to_string(reachLevelNum));
 }
 
 void DataStub::setPlaySound(bool on) {

@@ -133,11 +133,13 @@ bool UserDefault::open(const std::string& dbPath) {
                          "UserDefault: cannot write the store '%s' (%s); playing on with the progress read from it, "
                          "but this run's progress will not be saved\n",
                          path.c_str(), error.c_str());
+            reportUnsaved(rc);
             return false;
         }
         std::fprintf(stderr, "UserDefault: cannot open the store '%s' (%s); this run's progress will not be saved\n",
                      path.c_str(), error.c_str());
         openInMemory();
+        reportUnsaved(rc);
         return false;
     }
     const std::string aside = moveAside(path);
@@ -152,12 +154,29 @@ bool UserDefault::open(const std::string& dbPath) {
                  "this run's progress will not be saved\n",
                  path.c_str(), error.c_str(), aside.empty() ? std::strerror(errno) : retryError.c_str());
     openInMemory();
+    reportUnsaved(rc);
     return false;
+}
+
+void UserDefault::setUnsavedHandler(UnsavedHandler handler) {
+    unsavedHandler_ = std::move(handler);
+    if (unsavedHandler_ && !unsavedWhy_.empty()) unsavedHandler_(unsavedWhy_);
+}
+
+void UserDefault::reportUnsaved(int rc) {
+    if (!unsavedWhy_.empty()) return;
+    const int primary = rc & 0xff;
+    unsavedWhy_ = primary == SQLITE_FULL ? "the disk is full"
+                  : primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM
+                      ? "the data folder cannot be written"
+                      : "the save file cannot be written";
+    if (unsavedHandler_) unsavedHandler_(unsavedWhy_);
 }
 
 void UserDefault::close() {
     closeDb();
     openTried_ = false;  // the next use opens the default file again
+    unsavedWhy_.clear();
 }
 
 void UserDefault::closeDb() {
@@ -272,6 +291,16 @@ int UserDefault::prepareStatements(std::string* error) {
         {&setStmt_,
          "INSERT INTO kv (key, is_bool, value) VALUES (?1, ?2, ?3)"
          " ON CONFLICT (key) DO UPDATE SET is_bool = excluded.is_bool, value = excluded.value"},
+        {&raiseStmt_,
+         "INSERT INTO kv (key, is_bool, value) VALUES (?1, ?2, ?3)"
+         " ON CONFLICT (key) DO UPDATE SET is_bool = excluded.is_bool, value = max(value, excluded.value)"
+         " RETURNING value"},
+        // The stored value is brought into range first: a hand-edited huge one must not overflow.
+        {&addStmt_,
+         "INSERT INTO kv (key, is_bool, value) VALUES (?1, ?2, min(max(?3, ?4), ?5))"
+         " ON CONFLICT (key) DO UPDATE SET is_bool = excluded.is_bool,"
+         " value = min(max(min(max(value, ?4), ?5) + ?3, ?4), ?5)"
+         " RETURNING value"},
         {&hasStmt_, "SELECT 1 FROM kv WHERE key = ?1"},
         {&delStmt_, "DELETE FROM kv WHERE key = ?1"},
         {&allStmt_, "SELECT key, is_bool, value FROM kv ORDER BY key"},
@@ -288,7 +317,7 @@ int UserDefault::prepareStatements(std::string* error) {
 }
 
 void UserDefault::finalizeStatements() {
-    for (sqlite3_stmt** stmt : {&getStmt_, &setStmt_, &hasStmt_, &delStmt_, &allStmt_}) {
+    for (sqlite3_stmt** stmt : {&getStmt_, &setStmt_, &raiseStmt_, &addStmt_, &hasStmt_, &delStmt_, &allStmt_}) {
         sqlite3_finalize(*stmt);
         *stmt = nullptr;
     }
@@ -345,7 +374,7 @@ bool UserDefault::rebuild(const std::string& path, const std::string& reason) {
     };
     removeFresh();
     std::string error;
-    bool written = openFile(fresh, &error) == SQLITE_OK && writeOnce(entries) == SQLITE_OK;
+    bool written = openFile(fresh, &error) == SQLITE_OK && writeOnce(entries, nullptr) == SQLITE_OK;
     closeDb();   // checkpoints: the fresh file holds every value by itself
     const std::string aside = uniqueAsideName(path, ".damaged-");
     std::error_code ec;
@@ -389,6 +418,7 @@ bool UserDefault::recoverFromCorruption(int rc) {
                  "this run's progress will not be saved\n",
                  path.c_str(), reason.c_str());
     openInMemory();
+    reportUnsaved(rc);
     return db_ != nullptr;
 }
 
@@ -413,25 +443,35 @@ bool UserDefault::readValue(const std::string& key, int64_t* value) {
     return false;
 }
 
-int UserDefault::writeOnce(const std::vector<StoreEntry>& entries) {
+int UserDefault::writeOnce(const std::vector<StoreEntry>& entries, std::vector<int>* stored) {
     // One statement commits by itself; several share a transaction.
     const bool batch = entries.size() > 1;
     int rc = batch ? exec(db_, "BEGIN IMMEDIATE", nullptr) : SQLITE_OK;
+    if (stored) stored->clear();
     for (size_t i = 0; rc == SQLITE_OK && i < entries.size(); ++i) {
         const StoreEntry& e = entries[i];
-        StmtReset guard{setStmt_};
-        sqlite3_bind_text(setStmt_, 1, e.key.data(), static_cast<int>(e.key.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int(setStmt_, 2, e.isBool ? 1 : 0);
-        sqlite3_bind_int(setStmt_, 3, e.isBool ? (e.value != 0) : e.value);
-        rc = sqlite3_step(setStmt_);
+        using Merge = StoreEntry::Merge;
+        sqlite3_stmt* stmt = e.merge == Merge::Larger ? raiseStmt_ : e.merge == Merge::Add ? addStmt_ : setStmt_;
+        StmtReset guard{stmt};
+        sqlite3_bind_text(stmt, 1, e.key.data(), static_cast<int>(e.key.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(stmt, 2, e.isBool ? 1 : 0);
+        sqlite3_bind_int(stmt, 3, e.isBool ? (e.value != 0) : e.value);
+        if (e.merge == Merge::Add) {
+            sqlite3_bind_int(stmt, 4, e.lowest);
+            sqlite3_bind_int(stmt, 5, e.highest);
+        }
+        int value = e.isBool ? (e.value != 0) : e.value;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+            value = static_cast<int>(std::clamp<int64_t>(sqlite3_column_int64(stmt, 0), INT_MIN, INT_MAX));
         if (rc == SQLITE_DONE) rc = SQLITE_OK;
+        if (stored) stored->push_back(value);
     }
     if (batch && rc == SQLITE_OK) rc = exec(db_, "COMMIT", nullptr);
     if (batch && rc != SQLITE_OK && !sqlite3_get_autocommit(db_)) exec(db_, "ROLLBACK", nullptr);
     return rc;
 }
 
-bool UserDefault::write(const std::vector<StoreEntry>& entries) {
+bool UserDefault::write(const std::vector<StoreEntry>& entries, std::vector<int>* stored) {
     for (const StoreEntry& e : entries) {
         if (e.key.empty()) {
             std::fprintf(stderr, "UserDefault: refused a write with an empty key\n");
@@ -441,7 +481,7 @@ bool UserDefault::write(const std::vector<StoreEntry>& entries) {
     if (entries.empty()) return true;
     if (!ensureOpen()) return false;
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const int rc = writeOnce(entries);
+        const int rc = writeOnce(entries, stored);
         if (rc == SQLITE_OK) {
             writeFailing_ = false;
             return true;
@@ -454,17 +494,19 @@ bool UserDefault::write(const std::vector<StoreEntry>& entries) {
             if (openFile(path, &error) == SQLITE_OK) continue;
             openCopyInMemory(path) || openInMemory();
         }
-        if ((rc & 0xff) == SQLITE_READONLY && !rebuildTried_ && !path_.empty() && !diskRefusesWrites(path_)) {
+        const std::string path = path_;
+        if ((rc & 0xff) == SQLITE_READONLY && !rebuildTried_ && !path.empty() && !diskRefusesWrites(path)) {
             rebuildTried_ = true;
-            const std::string path = path_;
             if (rebuild(path, sqlite3_errstr(rc))) continue;
             if (!db_) openCopyInMemory(path) || openInMemory();
         }
         if (!recoverFromCorruption(rc)) {
             // A full disk would otherwise print on every coin.
-            if (!writeFailing_)
+            if (!writeFailing_) {
                 std::fprintf(stderr, "UserDefault: cannot write '%s' to '%s': %s\n", entries[0].key.c_str(),
-                             path_.c_str(), sqlite3_errstr(rc));
+                             path.c_str(), sqlite3_errstr(rc));
+                reportUnsaved(rc);
+            }
             writeFailing_ = true;
             return false;
         }
@@ -489,6 +531,19 @@ bool UserDefault::setBoolForKey(const std::string& key, bool value) { return wri
 bool UserDefault::setIntegerForKey(const std::string& key, int value) { return write({{key, false, value}}); }
 
 bool UserDefault::setEntries(const std::vector<StoreEntry>& entries) { return write(entries); }
+
+std::optional<int> UserDefault::raiseIntegerForKey(const std::string& key, int value) {
+    std::vector<int> stored;
+    if (!write({{key, false, value, StoreEntry::Merge::Larger}}, &stored) || stored.empty()) return std::nullopt;
+    return stored[0];
+}
+
+std::optional<int> UserDefault::addToIntegerForKey(const std::string& key, int change, int lowest, int highest) {
+    std::vector<int> stored;
+    if (!write({{key, false, change, StoreEntry::Merge::Add, lowest, highest}}, &stored) || stored.empty())
+        return std::nullopt;
+    return stored[0];
+}
 
 std::optional<int64_t> UserDefault::findValueForKey(const std::string& key) {
     int64_t value = 0;

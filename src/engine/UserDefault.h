@@ -3,7 +3,9 @@
 // transaction, so a killed process loses no write that had returned.
 #pragma once
 
+#include <climits>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,9 +16,18 @@ struct sqlite3_stmt;
 namespace engine {
 
 struct StoreEntry {
+    // How a write meets the value stored now: another game on the same
+    // folder may have written it since this one read it.
+    enum class Merge {
+        Replace,   // value replaces it
+        Larger,    // the larger of the two stays: progress that only grows
+        Add,       // value is a change added to it, kept within lowest..highest
+    };
     std::string key;
     bool isBool = false;  // written with setBoolForKey
     int value = 0;        // 0 / 1 for a bool
+    Merge merge = Merge::Replace;
+    int lowest = INT_MIN, highest = INT_MAX;   // Add only
 };
 
 class UserDefault {
@@ -46,8 +57,14 @@ public:
     bool setBoolForKey(const std::string& key, bool value);
     bool setIntegerForKey(const std::string& key, int value);
     // Writes every entry in one transaction: after a kill the file holds all
-    // of them or none (a value and its first-run marker, for instance).
+    // of them or none (a value and its first-run marker, for instance). The
+    // merge of each entry is decided inside that transaction, so two games on
+    // one folder cannot interleave between read and write.
     bool setEntries(const std::vector<StoreEntry>& entries);
+    // One merged int write; answers the value stored now, nullopt when the
+    // write failed.
+    std::optional<int> raiseIntegerForKey(const std::string& key, int value);
+    std::optional<int> addToIntegerForKey(const std::string& key, int change, int lowest, int highest);
     // The number stored under key as it is in the file, unclamped; nullopt
     // when the key is absent or the store cannot be read.
     std::optional<int64_t> findValueForKey(const std::string& key);
@@ -56,6 +73,13 @@ public:
 
     // Every key, sorted bytewise by key.
     std::vector<StoreEntry> allEntries();
+
+    // Told once a run (until close), the first time this run's progress cannot be kept (no
+    // file could be opened or written: a full disk, a read-only folder), with
+    // why in a few words for the player ("the disk is full"). A handler set
+    // after such a failure hears of it at once.
+    using UnsavedHandler = std::function<void(const std::string& why)>;
+    void setUnsavedHandler(UnsavedHandler handler);
 
     // "FULL" (sync every commit to disk) or "NORMAL" (the default: with WAL a
     // killed process still loses nothing; only a power cut may drop the last
@@ -84,16 +108,20 @@ private:
     // header): its values go into a fresh file that replaces it in one rename,
     // the old one set aside; one message. False, with nothing open, when that fails.
     bool rebuild(const std::string& path, const std::string& reason);
+    void reportUnsaved(int rc);
     // Called when SQLite reports a damaged file mid-run: start over once.
     bool recoverFromCorruption(int rc);
     // Both start over on a fresh file (once a run) when SQLite finds the file damaged.
     bool readValue(const std::string& key, int64_t* value);
-    bool write(const std::vector<StoreEntry>& entries);
-    int writeOnce(const std::vector<StoreEntry>& entries);
+    // stored, when given, gets the value each entry left in the store.
+    bool write(const std::vector<StoreEntry>& entries, std::vector<int>* stored = nullptr);
+    int writeOnce(const std::vector<StoreEntry>& entries, std::vector<int>* stored);
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* getStmt_ = nullptr;
     sqlite3_stmt* setStmt_ = nullptr;
+    sqlite3_stmt* raiseStmt_ = nullptr;
+    sqlite3_stmt* addStmt_ = nullptr;
     sqlite3_stmt* hasStmt_ = nullptr;
     sqlite3_stmt* delStmt_ = nullptr;
     sqlite3_stmt* allStmt_ = nullptr;
@@ -104,6 +132,8 @@ private:
     bool corruptionHandled_ = false;
     bool writeFailing_ = false;
     bool rebuildTried_ = false;
+    UnsavedHandler unsavedHandler_;
+    std::string unsavedWhy_;   // set at the first failure of the run
 };
 
 }  // namespace engine

@@ -155,6 +155,33 @@ TEST_F(DataStubStoreTest, ClampedWritesUpdateMirrorAndStore) {
     }
 }
 
+// Two windows on one data folder: levels 1-5 done, window B wins 6 and 7 and
+// gains coins after window A read the store; A then wins 6 and takes coins.
+// The reached level never falls and the coins of both are kept.
+TEST_F(DataStubStoreTest, AGameStartedEarlierNeverSetsBackWhatAnotherOneStored) {
+    store()->setEntries({{"reach_level_num_has_key", true, 1}, {"reach_level_num", false, 6},
+                         {"coin_num_has_key", true, 1}, {"coin_num", false, 10}});
+    data_->initReachLevelNum();
+    data_->initCoinNum();
+    store()->setIntegerForKey("reach_level_num", 8);   // window B, behind A's back
+    store()->setIntegerForKey("coin_num", 17);
+
+    data_->setReachLevelNum(7);
+    EXPECT_EQ(data_->reachLevelNum, 8);
+    EXPECT_EQ(store()->getIntegerForKey("reach_level_num"), 8);
+    data_->setCoinNum(data_->coinNum + 1);
+    data_->setCoinNum(data_->coinNum + 1);
+    EXPECT_EQ(data_->coinNum, 19);
+    EXPECT_EQ(store()->getIntegerForKey("coin_num"), 19);
+    // B takes the count to 99; A's next coin makes the hundred that is traded for lives.
+    store()->setIntegerForKey("coin_num", 99);
+    data_->setCoinNum(data_->coinNum + 1);
+    EXPECT_EQ(data_->coinNum, 100);
+    data_->setCoinNum(data_->coinNum - 100);
+    EXPECT_EQ(data_->coinNum, 0);
+    EXPECT_EQ(store()->getIntegerForKey("coin_num"), 0);
+}
+
 TEST_F(DataStubStoreTest, GainLifeFillsLivesAndAsksForItsSound) {
     std::vector<std::string> played;
     auto* events = engine::Director::getInstance()->getEventDispatcher();

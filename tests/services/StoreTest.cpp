@@ -148,6 +148,38 @@ TEST_F(StoreTest, AllEntriesAreSortedByKeyAndKeepTheirKind) {
     EXPECT_EQ(entries[3].value, 0);
 }
 
+// Two games on one folder: each merged write is decided against what the
+// other stored since, inside the write, never against what this one read.
+TEST_F(StoreTest, MergedWritesKeepWhatAnotherGameStoredSince) {
+    ASSERT_TRUE(store()->open(path));
+    ASSERT_TRUE(store()->setIntegerForKey("reach_level_num", 6));
+    ASSERT_TRUE(store()->setIntegerForKey("coin_num", 10));
+    const pid_t pid = fork();
+    if (pid == 0) {
+        UserDefault* other = UserDefault::getInstance();
+        const bool ok = other->open(path) && other->raiseIntegerForKey("reach_level_num", 8) == 8 &&
+                        other->addToIntegerForKey("coin_num", 7, 0, 100) == 17;
+        other->close();
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    EXPECT_EQ(store()->raiseIntegerForKey("reach_level_num", 7), 8);   // never set back
+    EXPECT_EQ(store()->raiseIntegerForKey("reach_level_num", 9), 9);
+    EXPECT_EQ(store()->addToIntegerForKey("coin_num", 2, 0, 100), 19);  // both games' coins
+    EXPECT_EQ(store()->addToIntegerForKey("coin_num", 500, 0, 100), 100);
+    EXPECT_EQ(store()->addToIntegerForKey("coin_num", -1000, 0, 100), 0);
+    EXPECT_EQ(store()->addToIntegerForKey("new_count", 3, 0, 100), 3);   // absent: from 0
+    ASSERT_TRUE(store()->setIntegerForKey("huge", INT_MAX));
+    EXPECT_EQ(store()->addToIntegerForKey("huge", 1, 0, 100), 100);      // brought into range, no overflow
+    store()->close();
+    ASSERT_TRUE(store()->open(path));
+    EXPECT_EQ(store()->getIntegerForKey("reach_level_num"), 9);
+    EXPECT_EQ(store()->getIntegerForKey("coin_num"), 0);
+}
+
 TEST_F(StoreTest, EmptyKeysAreRefused) {
     ASSERT_TRUE(store()->open(path));
     testing::internal::CaptureStderr();

@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 
 namespace {
@@ -26,8 +27,9 @@ std::string& pending() {
 
 int commits = 0;
 
-// "INSERT INTO kv (key, is_bool, value) VALUES ('coin_num', 0, 5) ..." -> "coin_num 5"
-std::string entryOf(const char* sql) {
+// "INSERT INTO kv (key, is_bool, value) VALUES ('coin_num', 0, 5) ..." -> "coin_num 5".
+// A merged write answers the value it left (RETURNING value): that one counts.
+std::string entryOf(const char* sql, const long long* returned) {
     const char* values = sql ? std::strstr(sql, "VALUES ('") : nullptr;
     if (!values) return {};
     const char* key = values + 9;
@@ -35,7 +37,13 @@ std::string entryOf(const char* sql) {
     if (!end) return {};
     const char* comma = std::strchr(end + 3, ',');
     if (!comma) return {};
-    return std::string(key, end) + " " + std::to_string(std::atoll(comma + 1)) + "\n";
+    return std::string(key, end) + " " + std::to_string(returned ? *returned : std::atoll(comma + 1)) + "\n";
+}
+
+// The value a write statement in progress answered, by statement.
+std::map<sqlite3_stmt*, long long>& returnedValues() {
+    static std::map<sqlite3_stmt*, long long> values;
+    return values;
 }
 
 void committed() {
@@ -58,11 +66,15 @@ void committed() {
 extern "C" int sqlite3_step(sqlite3_stmt* stmt) {
     static StepFn real = reinterpret_cast<StepFn>(::dlsym(RTLD_NEXT, "sqlite3_step"));
     const int rc = real(stmt);
-    if (rc != SQLITE_DONE || sqlite3_stmt_readonly(stmt)) return rc;
+    if (sqlite3_stmt_readonly(stmt)) return rc;
+    if (rc == SQLITE_ROW) returnedValues()[stmt] = sqlite3_column_int64(stmt, 0);
+    if (rc != SQLITE_DONE) return rc;
+    const auto returned = returnedValues().find(stmt);
     if (char* sql = sqlite3_expanded_sql(stmt)) {
-        pending() += entryOf(sql);
+        pending() += entryOf(sql, returned == returnedValues().end() ? nullptr : &returned->second);
         sqlite3_free(sql);
     }
+    if (returned != returnedValues().end()) returnedValues().erase(returned);
     if (sqlite3_get_autocommit(sqlite3_db_handle(stmt))) committed();
     return rc;
 }
