@@ -14,6 +14,7 @@
 #include "app/GameApplication.h"
 #include "app/InputRecorder.h"
 #include "app/InputScript.h"
+#include "app/PlayerNotice.h"
 #include "app/SettingsLayer.h"
 #include "app/StartChoice.h"
 #include "app/TraceWriter.h"
@@ -30,6 +31,7 @@
 #include "engine/audio/SilentAudioBackend.h"
 #include "platform/Application.h"
 #include "platform/CommandLine.h"
+#include "platform/DataFolderLock.h"
 #include "platform/DesktopUrlOpener.h"
 #include "platform/GameClockAudioBackend.h"
 #include "platform/SdlAudioBackend.h"
@@ -200,6 +202,14 @@ int main(int argc, char** argv) {
         files->setWritablePath(absolute(o.dataDir));
     }
     if (o.printStore) return printStore();
+    // Both games keep their progress (the store merges what only grows), but
+    // the player should know why counters may jump.
+    platform::DataFolderLock folderLock;
+    if (folderLock.take(files->getWritablePath()) == platform::DataFolderLock::Outcome::HeldByOther) {
+        std::fprintf(stderr, "brolt: another game is running on the data folder '%s'; this one plays on\n",
+                     files->getWritablePath().c_str());
+        PlayerNotice::post("Another game is running on this data folder.");
+    }
     if (o.noVideo) {
         Settings settings = Settings::get();
         settings.videoAds = false;

@@ -2,12 +2,14 @@
 
 #include "app/Constants.h"
 #include "app/NotiLayer.h"
+#include "app/PlayerNotice.h"
 #include "data/DataStub.h"
 #include "data/Settings.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Scene.h"
 #include "engine/TextureKey.h"
+#include "engine/UserDefault.h"
 #include "engine/audio/AudioEngine.h"
 #include "play/GameScene.h"
 #include "play/HudLayer.h"
@@ -46,6 +48,10 @@ bool GameApplication::didFinishLaunching() {
     director->setAnimationInterval(1.0f / 60);
     engine::TextureKey::setPart(0, Settings::get().textureKey[0]);
     applyDesignResolution();
+    // A player in a window learns that progress is not kept, not only stderr.
+    engine::UserDefault::getInstance()->setUnsavedHandler([](const std::string& why) {
+        PlayerNotice::post("Your progress cannot be saved: " + why + ".");
+    });
     DataStub* data = DataStub::getInstance();
     // Actor kinds that the spawner builds through their own classes.
     registerEnemySpawners();

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "app/InputScript.h"
 #include "app/TraceWriter.h"
 #include "kit/TestKit.h"
+#include "platform/DataFolderLock.h"
 
 namespace fs = std::filesystem;
 
@@ -140,6 +142,47 @@ TEST_F(BroltRunTest, ABadScriptLineStopsTheRunBeforeItStarts) {
     Outcome missing = run({"--headless", "--frames", "10", "--input", (dir_ / "nope.txt").string()});
     EXPECT_EQ(missing.code, 2);
     EXPECT_NE(missing.err.find("nope.txt"), std::string::npos) << missing.err;
+}
+
+// What stderr says reaches a player in a window too: one notice when the
+// first screen comes up, when another game holds the data folder or when the
+// store cannot be written. The game plays on either way.
+TEST_F(BroltRunTest, APlayerIsToldOnScreenWhatOnlyStderrSaid) {
+    platform::DataFolderLock otherGame;
+    const struct {
+        const char* name;
+        std::function<void(const fs::path& data)> arrange;
+        const char* notice;
+        const char* says;
+    } rows[] = {
+        {"lock",
+         [&](const fs::path& data) {
+             ASSERT_EQ(otherGame.take(data.string()), platform::DataFolderLock::Outcome::Held);
+         },
+         "notice:Another game is running on this data folder.", "another game is running"},
+        // The write-ahead log cannot be made: the store plays on from memory.
+        {"store", [](const fs::path& data) { fs::create_directories(data / "store.sqlite-wal"); },
+         "notice:Your progress cannot be saved: the save file cannot be written.", "will not be saved"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        const fs::path data = dir_ / ("data-" + std::string(r.name)), trace = dir_ / (std::string(r.name) + ".jsonl");
+        r.arrange(data);
+        Outcome o = run({"--headless", "--res-dir", res_.string(), "--data-dir", data.string(), "--frames", "60",
+                         "--trace", trace.string()});
+        EXPECT_EQ(o.code, 0) << o.err;
+        EXPECT_EQ(linesOf(o.err).size(), 1u) << o.err;
+        EXPECT_NE(o.err.find(r.says), std::string::npos) << o.err;
+        std::vector<long> shownAt;
+        const auto frames = readTrace(trace);
+        for (const auto& f : frames)
+            for (const auto& e : f["events"].GetArray())
+                if (std::string(e.GetString()).rfind("notice:", 0) == 0) {
+                    EXPECT_EQ(std::string(e.GetString()), r.notice);
+                    shownAt.push_back(f["frame"].GetInt64());
+                }
+        EXPECT_EQ(shownAt, std::vector<long>{1});
+    }
 }
 
 TEST_F(BroltRunTest, ARecordedRunReplaysToTheSameTrace) {
