@@ -24,6 +24,7 @@
 #include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
 #include "engine/Scheduler.h"
+#include "engine/TextureKey.h"
 #include "engine/net/AssetsManager.h"
 #include "engine/Scene.h"
 #include "engine/UserDefault.h"
@@ -244,6 +245,16 @@ int main(int argc, char** argv) {
     }
     searchPaths.push_back("");
     files->setSearchPaths(searchPaths);
+    if (o.start != platform::CommandLineOptions::Start::Demo) {
+        // As the launch will find them: the content folder as the root, the
+        // packed pictures opened with the same key parts.
+        files->setDefaultResourceRootPath(resDir);
+        for (int part = 0; part < 4; ++part) engine::TextureKey::setPart(part, Settings::get().textureKey[size_t(part)]);
+        const std::string unreadable = ContentCheck::firstUnreadable(resDir);
+        if (!unreadable.empty())
+            return badFile("the content folder '" + resDir + "' is damaged: " + unreadable +
+                           " cannot be read (above: why); reinstall the game or give another folder with --res-dir");
+    }
 
     // Every file is checked before the first frame: a bad script stops the run here.
     std::optional<InputScript> script;

@@ -404,9 +404,49 @@ TEST_F(BroltRunTest, MissingContentStopsWithOneMessageNamingIt) {
                 fs::create_symlink(entry.path(), res / relative);
         }
         r = run({"--headless", "--frames", "5", "--res-dir", res.string(), "--data-dir", (dir_ / "data").string()});
-        EXPECT_NE(r.code, 0);
+        EXPECT_EQ(r.code, 2);
         EXPECT_EQ(linesOf(r.err).size(), 1u) << r.err;
         EXPECT_NE(r.err.find(gone), std::string::npos) << r.err;
+    }
+}
+
+// A damaged sheet, picture, armature or layout stops the start the same way
+// as a missing one, with the same exit code, before anything is shown: the
+// loaders' lines say what is wrong inside the file, the last one what to do.
+TEST_F(BroltRunTest, DamagedContentStopsLikeMissingContent) {
+    const auto truncated = [this](const std::string& file) { return readFile(res_ / file).substr(0, 60); };
+    const std::pair<const char*, std::string> damages[] = {
+        {"images.plist", "<?xml version=\"1.0\"?><plist><dict><key>frames</key>"},
+        {"images.pvr.ccz", truncated("images.pvr.ccz")},
+        {"map_decorates/3.plist", "not a sheet"},
+        {"armatures/hero.xml", "<skeleton name=\"hero\""},
+        {"armatures/boss.pvr.ccz", truncated("armatures/boss.pvr.ccz")},
+        {"node/BeginNode.csb", "{\"type\": "},
+    };
+    for (const auto& [file, bytes] : damages) {
+        SCOPED_TRACE(file);
+        const fs::path res = dir_ / "res";
+        fs::remove_all(res);
+        for (const auto& entry : fs::recursive_directory_iterator(res_)) {
+            const fs::path relative = fs::relative(entry.path(), res_);
+            if (entry.is_directory())
+                fs::create_directories(res / relative);
+            else if (relative != file)
+                fs::create_symlink(entry.path(), res / relative);
+        }
+        std::ofstream(res / file, std::ios::binary) << bytes;
+        const fs::path trace = dir_ / "t.jsonl";
+        Outcome r = run({"--headless", "--frames", "5", "--res-dir", res.string(), "--data-dir",
+                         (dir_ / "data").string(), "--trace", trace.string()});
+        EXPECT_EQ(r.code, 2) << r.err;
+        const auto lines = linesOf(r.err);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_LE(lines.size(), 3u) << r.err;   // a picture's reader, its sheet's, what to do
+        // The last line names the sheet, armature or layout the file belongs to.
+        const std::string stem = std::string(file).substr(0, std::string(file).find('.'));
+        EXPECT_NE(lines.back().find(stem), std::string::npos) << r.err;
+        EXPECT_NE(lines.back().find("cannot be read"), std::string::npos) << r.err;
+        EXPECT_EQ(readFile(trace), "") << "no frame ran";
     }
 }
 
