@@ -197,7 +197,7 @@ int LevelDocs::write(const LevelDocsConfig& config, const std::vector<int>& leve
         if (!e->readable || e->level > kLastLevel) continue;
         const std::string n = std::to_string(e->level);
         md << "\n### Level " << n << "\n\n" << cellText(e->source.idea) << (e->source.idea.empty() ? "" : "\n\n");
-        if (e->source.floorShare() > kFlatShare)
+        if (e->level > 0 && e->source.floorShare() > kFlatShare)
             md << "Its floor is " << percent(e->source.floorShare()) << " one height: "
                << (e->source.flat.empty() ? "no reason given." : cellText(e->source.flat)) << "\n\n";
         md << "![level " << n << "](levels/" << n << ".png)\n";
