@@ -155,9 +155,9 @@ const char* StageScene::captionOf(StageType type) {
 
 int StageScene::starsEarned(StageType type, const std::array<bool, 3>& gemsFound) {
     if (type != kStageFirstCompleted && type != kStageCompleted) return 0;
-    int stars = 1;
+    int stars = 0;
     for (bool found : gemsFound) stars += found ? 1 : 0;
-    return std::min(stars, 3);
+    return std::max(stars, 1);
 }
 
 void StageScene::showOutcome(StageType type) {

@@ -54,7 +54,8 @@ public:
     std::array<engine::Sprite*, 3> starSps{};   // "star1Sp".."star3Sp" of "starNode": lit stars
 
     // The caption of an outcome, and the stars it earns: none unless the
-    // level was won, then one for the goal and one per gem found, up to 3.
+    // level was won, then one per gem found and at least one, so that three
+    // stars mean all three gems.
     static const char* captionOf(StageType type);
     static int starsEarned(StageType type, const std::array<bool, 3>& gemsFound);
 

@@ -78,7 +78,7 @@ TEST_F(StageSceneTest, FourOutcomes) {
 }
 
 // Each outcome reads at a glance: its own caption on the ribbon, and stars
-// lit only on a win, one for the goal and one per gem found, up to three.
+// lit only on a win, one per gem found and at least one.
 TEST_F(StageSceneTest, EachOutcomeHasItsCaptionAndTheStarsItEarned) {
     struct Case {
         StageType type;
@@ -87,10 +87,13 @@ TEST_F(StageSceneTest, EachOutcomeHasItsCaptionAndTheStarsItEarned) {
         int stars;
     };
     const Case cases[] = {
+        // One star per gem found, and at least one for the win: three stars take all three gems.
         {kStageFirstCompleted, {false, false, false}, "New level unlocked!", 1},
         {kStageFirstCompleted, {true, true, true}, "New level unlocked!", 3},
-        {kStageCompleted, {false, true, false}, "Level complete", 2},
-        {kStageCompleted, {true, false, true}, "Level complete", 3},
+        {kStageCompleted, {false, true, false}, "Level complete", 1},
+        {kStageCompleted, {true, false, true}, "Level complete", 2},
+        {kStageFirstCompleted, {false, true, true}, "New level unlocked!", 2},
+        {kStageCompleted, {true, true, true}, "Level complete", 3},
         {kStageTimeUp, {true, true, true}, "Time up", 0},
         {kStageFailed, {true, false, false}, "Failed", 0},
     };
