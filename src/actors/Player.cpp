@@ -164,6 +164,11 @@ SurroundingTiles Player::getSurroundingTiles() {
     return layer->getSurroundingTilesForRect(collisionRect, true);
 }
 
+void Player::startJump() {
+    bounceJumpAllowed = false;
+    liftJumpFrames = 0;
+}
+
 void Player::jumpKeep() { velocity.y = kJumpKeepSpeed; }
 void Player::bounce() { bounceRequested = true; }
 

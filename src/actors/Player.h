@@ -25,6 +25,11 @@ public:
     // The hero also meets hidden bricks (they stop a jump).
     SurroundingTiles getSurroundingTiles() override;
 
+    // Whether a jump may start now: from the ground or a lift, from a lift
+    // sinking away under him (liftJumpFrames), or the one air jump of a stomp.
+    bool mayJump() const { return onSolid() || bounceJumpAllowed || liftJumpFrames > 0; }
+    // A jump starts: the stomp's air jump and the lift's frames are used up.
+    void startJump();
     // Called by the HUD every frame while the jump is held.
     void jumpKeep();
     // A stomped enemy asks for the upward kick the frame update applies.
@@ -49,6 +54,7 @@ public:
     bool coasting = false;
     int coastFrames = 0;
     int direction = 1;   // 1 right, 0 left
+    int liftJumpFrames = 0;   // frames a jump may still start from a lift sinking away; the frame update counts
 
 private:
     // Walking acceleration from the controls (steps 2-7 of the hero's step).

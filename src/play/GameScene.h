@@ -134,6 +134,7 @@ private:
     bool goalReached();
     void removeFlyingBullets();
     void putHeroOnLifts();
+    void countLiftJumpFrames(Lift* carrier);
     void computeViewWindow();
     void stepCharacters();
     void applyHeroBounce();
@@ -185,6 +186,7 @@ private:
     // Rebuilt every frame from cachedCharacters; kept so their storage is reused.
     std::vector<Lift*> lifts_;
     LiftGrid liftGrid_;   // lifts_ by place, kept up with their steps
+    Lift* heroLift_ = nullptr;   // the lift the hero last stood on, while he may jump from it
     std::vector<Character*> bullets_;
     std::vector<Character*> bosses_;
     std::vector<RefPtr<SpInfo>> spawning_;

@@ -6,6 +6,7 @@
 
 #include "actors/BrokenBrick.h"
 #include "actors/Character.h"
+#include "actors/Lift.h"
 #include "actors/Player.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
@@ -24,6 +25,9 @@ constexpr float kFragmentFloor = -100;
 constexpr float kFallOutY = -5;
 // The upward kick after a stomp.
 constexpr float kBounceSpeed = 12.5f;
+// Frames after standing on a lift that sinks away in which its rider may still
+// jump: one more than a falling drop lift takes to be caught up with.
+constexpr int kLiftJumpFrames = 16;
 }  // namespace
 
 void GameScene::update(float dt) {
@@ -189,7 +193,34 @@ void GameScene::removeFlyingBullets() {
         if (std::fabs(b->velocity.x) > 1) b->isRemovable = true;
 }
 
-void GameScene::putHeroOnLifts() { hero->onLiftFlag = liftCarrying(hero) != nullptr; }
+void GameScene::putHeroOnLifts() {
+    Lift* carrier = liftCarrying(hero);
+    hero->onLiftFlag = carrier != nullptr;
+    countLiftJumpFrames(carrier);
+}
+
+// A lift sinking faster than its rider can follow leaves from under him until
+// he lands on it again (a falling drop lift: 15 frames). While he is still
+// over it he may jump as from it, for kLiftJumpFrames after he last stood on
+// it; walking off its end ends that at once.
+void GameScene::countLiftJumpFrames(Lift* carrier) {
+    if (carrier) {
+        heroLift_ = carrier;
+        hero->liftJumpFrames = kLiftJumpFrames;
+        return;
+    }
+    // Over it side to side: he falls after it, and may be a little into it
+    // before it moves on in this frame.
+    const RectF h = hero->getBoundingBox();
+    const RectF l = heroLift_ ? heroLift_->getBoundingBox() : RectF();
+    const bool over = heroLift_ && h.getMaxX() >= l.getMinX() && h.getMinX() <= l.getMaxX();
+    if (over && hero->liftJumpFrames > 0) {
+        --hero->liftJumpFrames;
+        return;
+    }
+    heroLift_ = nullptr;
+    hero->liftJumpFrames = 0;
+}
 
 // The visible rectangle widened by 150 to each side, 250 below and 100 above.
 void GameScene::computeViewWindow() {

@@ -233,9 +233,9 @@ void HudLayer::pressJump() {
     jumpBtn.show(true);
     DataStub* data = DataStub::getInstance();
     Player* hero = data->player;
-    // One jump from solid ground, or the one air jump a stomp gives.
-    if (!hero || !(hero->onSolid() || hero->bounceJumpAllowed)) return;
-    hero->bounceJumpAllowed = false;
+    // One jump from solid ground or a lift sinking away, or the one air jump a stomp gives.
+    if (!hero || !hero->mayJump()) return;
+    hero->startJump();
     data->jumpHeld = true;
     data->playSound("Jump Small");
     // A running start may hold the jump longer.

@@ -298,6 +298,71 @@ TEST_F(FlyersTest, ADropLiftUnderAStandingHeroFallsAfterHalfASecondAndSlipsFromU
     EXPECT_LT(hero->getPositionY(), top - 100);
 }
 
+// A falling drop lift leaves from under its rider again and again; the rider
+// may still jump off it on every frame of the fall, the frames between two
+// landings included.
+class FallingDropLiftJumpTest : public FlyersTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FallingDropLiftJumpTest, TheJumpKeyWorksOnEveryFrameOfTheFall) {
+    const int k = GetParam();
+    writeLevel(3, dropLiftLevel());
+    ASSERT_TRUE(startLevel(3));
+    DropLift* lift = first<DropLift>();
+    ASSERT_TRUE(lift);
+    runFrames(30 + k);   // the lift has fallen k times
+    ASSERT_TRUE(lift->isFalling());
+    ASSERT_FALSE(hero->isDying);
+    ASSERT_GE(hero->getPositionY(), lift->getBoundingBox().getMaxY() - 0.001f);
+    EventDispatcher* keys = Director::getInstance()->getEventDispatcher();
+    keys->handleKeyPressed(KeyCode::Space);
+    runFrames(1);
+    EXPECT_GT(hero->velocity.y, 0) << "frame " << k << " of the fall";
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, FallingDropLiftJumpTest, ::testing::Range(1, 30));
+
+// The frames after a lift allow one jump, not a second one in the air.
+TEST_F(FlyersTest, AJumpOffALiftIsOneJump) {
+    writeLevel(3, dropLiftLevel());
+    ASSERT_TRUE(startLevel(3));
+    EventDispatcher* keys = Director::getInstance()->getEventDispatcher();
+    runFrames(5);
+    ASSERT_TRUE(hero->onLiftFlag);
+    keys->handleKeyPressed(KeyCode::Space);
+    EXPECT_TRUE(data->jumpHeld);
+    runFrames(3);
+    keys->handleKeyReleased(KeyCode::Space);
+    ASSERT_GT(hero->velocity.y, 0);
+    ASSERT_FALSE(hero->onLiftFlag);
+    keys->handleKeyPressed(KeyCode::Space);
+    EXPECT_FALSE(data->jumpHeld) << "a second jump in the air";
+}
+
+// Walking off the end of a lift (here a bridge over a pit) is walking off
+// the ground: no jump in the air after it.
+TEST_F(FlyersTest, NoJumpInTheAirAfterWalkingOffALift) {
+    std::vector<std::string> rows(kRows, std::string(30, '.'));
+    rows.back() = std::string(30, '=');
+    for (int c = 6; c <= 20; ++c) rows.back()[size_t(c)] = '.';
+    rows[6][8] = rows[6][9] = '_';
+    rows[5][9] = '@';
+    writeLevel(3, rows);
+    ASSERT_TRUE(startLevel(3));
+    EventDispatcher* keys = Director::getInstance()->getEventDispatcher();
+    runFrames(10);
+    ASSERT_TRUE(hero->onLiftFlag);
+    const float top = hero->getPositionY();
+    keys->handleKeyPressed(KeyCode::Right);
+    int air = 0;
+    for (int i = 0; i < 120 && air < 3; ++i) {
+        runFrames(1);
+        air = hero->getPositionY() < top ? air + 1 : 0;
+    }
+    ASSERT_EQ(air, 3) << "the hero walks off the bridge";
+    keys->handleKeyPressed(KeyCode::Space);
+    EXPECT_FALSE(data->jumpHeld);
+}
+
 // --- a side lift carrying its rider ----------------------------------------------------------
 
 // A side lift over a pit (row 6, columns 10-13); the rider stands on its right half.
