@@ -350,10 +350,12 @@ void HudLayer::onKeyPressed(KeyCode code) {
     const bool live = playIsLive();
     switch (action) {
         case Action::Left:
+            heldMoveKey = MoveKey::Left;
             if (live) pressLeft();
             releaseRight();
             break;
         case Action::Right:
+            heldMoveKey = MoveKey::Right;
             if (live) pressRight();
             releaseLeft();
             break;
@@ -374,8 +376,14 @@ void HudLayer::onKeyReleased(KeyCode code) {
     Action action;
     if (!Preferences::get().actionFor(code, action)) return;
     switch (action) {
-        case Action::Left: releaseLeft(); break;
-        case Action::Right: releaseRight(); break;
+        case Action::Left:
+            if (heldMoveKey == MoveKey::Left) heldMoveKey = MoveKey::None;
+            releaseLeft();
+            break;
+        case Action::Right:
+            if (heldMoveKey == MoveKey::Right) heldMoveKey = MoveKey::None;
+            releaseRight();
+            break;
         case Action::Jump: releaseJump(); break;
         case Action::Fire: releaseFire(); break;
         case Action::Pause: break;
@@ -395,8 +403,22 @@ void HudLayer::step() {
     if (data->timeLeft <= 0 && data->player) data->player->letDying(kStageTimeUp);
     refreshCounters();
     refreshHearts();
+    takeHeldMoveKey();
     holdJump();
     showTouchControlsForInput();
+}
+
+// Only the moves: a jump or a shot wants a press of its own, not a held key.
+void HudLayer::takeHeldMoveKey() {
+    if (heldMoveKey == MoveKey::None || !playIsLive()) return;
+    const DataStub* data = DataStub::getInstance();
+    if (heldMoveKey == MoveKey::Left && !data->leftHeld) {
+        pressLeft();
+        releaseRight();
+    } else if (heldMoveKey == MoveKey::Right && !data->rightHeld) {
+        pressRight();
+        releaseLeft();
+    }
 }
 
 // The on-screen buttons are for thumbs: they fade out once the player uses

@@ -101,6 +101,9 @@ private:
     // Presses reach the controls only while play is live; releases always do,
     // so nothing stays held.
     bool playIsLive() const;
+    // A move key still down steers once play is live, also when it was
+    // pressed while play was held (the tutorial, the pause menu, a revive).
+    void takeHeldMoveKey();
 
     void tickClock();
     void showCountdown();
@@ -114,4 +117,7 @@ private:
     Button leftBtn, rightBtn, jumpBtn, fireBtn;
     HudControls controls;
     bool touchControlsShown = true;
+    // The move key last pressed, while it is down.
+    enum class MoveKey { None, Left, Right };
+    MoveKey heldMoveKey = MoveKey::None;
 };

@@ -94,6 +94,53 @@ TEST_F(TutorialFlowTest, LeavingLevelOneBeforeTheEndBringsItBack) {
     EXPECT_EQ(t.events("store:tutorial_showed=", 0), std::vector<std::string>{});
 }
 
+// A move key held down when play goes on steers at once, as held: Right
+// pressed as the tutorial's last step and kept down walks the hero on, and so
+// does Right kept down through the pause menu.
+TEST_F(TutorialFlowTest, AMoveKeyHeldWhenPlayGoesOnWalksTheHero) {
+    std::vector<std::string> level = walkToGoalLevel();
+    level[10] = "..@........................F..";   // a long way to the goal
+    writeLevel(1, level);
+    Script s;
+    s.wait(28).press("right");   // step 2
+    s.wait(53).press("space");   // step 3
+    s.wait(51);
+    const long ends = s.now();
+    s.keyDown("right");   // the end, and Right stays down
+    s.wait(40);
+    const long walked = s.now();
+    s.press("escape");   // the pause menu, Right still down
+    const long paused = s.now() + 10;
+    s.wait(30);
+    s.press("escape").wait(40);   // back to play
+    const long resumed = s.now();
+    RunResult r = run(s, {"--start", "play:1"}, s.now());
+    ASSERT_EQ(r.code, 0) << r.err;
+    const Trace& t = r.trace;
+    ASSERT_EQ(t.firstWith("store:tutorial_showed=1"), ends);
+    EXPECT_GT(t.at(walked)->heroX, t.at(ends)->heroX + 60) << "Right held as the last step walks the hero on";
+    EXPECT_TRUE(t.at(paused)->showing("PauseLayer"));
+    EXPECT_FALSE(t.at(resumed)->showing("PauseLayer"));
+    EXPECT_GT(t.at(resumed)->heroX, t.at(paused)->heroX + 60) << "Right held through the pause menu";
+}
+
+// A jump key held so does not jump: a jump wants a press of its own.
+TEST_F(TutorialFlowTest, AJumpKeyHeldAsTheLastStepDoesNotJump) {
+    writeLevel(1, walkToGoalLevel());
+    Script s;
+    s.wait(28).press("right");
+    s.wait(53).press("space");
+    s.wait(51);
+    const long ends = s.now();
+    s.keyDown("space");   // the end, and Space stays down
+    s.wait(40);
+    RunResult r = run(s, {"--start", "play:1"}, s.now());
+    ASSERT_EQ(r.code, 0) << r.err;
+    const Trace& t = r.trace;
+    ASSERT_EQ(t.firstWith("store:tutorial_showed=1"), ends);
+    for (long f = ends; f <= s.now(); ++f) EXPECT_EQ(t.at(f)->heroY, t.at(ends)->heroY) << "frame " << f;
+}
+
 // The level stands still while the tutorial is up: the HUD's pause picture
 // under it opens no pause menu, whose resume would start the level beneath.
 TEST_F(TutorialFlowTest, APauseDuringTheTutorialKeepsTheLevelStill) {
