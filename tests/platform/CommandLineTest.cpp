@@ -2,6 +2,8 @@
 // message for each kind of bad value.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -144,6 +146,17 @@ TEST(CommandLine, HelpListsEveryOption) {
     ASSERT_TRUE(o);
     EXPECT_TRUE(o->fullscreen && o->mute && o->noMusic);
     EXPECT_FALSE(parse({"--mute=1"}));
+}
+
+// The README shows the --help text as the program prints it, so an option
+// added to the table is listed there too.
+TEST(CommandLine, ReadmeShowsTheHelpText) {
+    std::ifstream in(std::string(BROLT_SOURCE_DIR) + "/README.md");
+    ASSERT_TRUE(in);
+    std::stringstream readme;
+    readme << in.rdbuf();
+    EXPECT_NE(readme.str().find("```\n" + CommandLine::usage() + "```\n"), std::string::npos)
+        << "README.md's command-line block should be:\n" << CommandLine::usage();
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "TilesetArt.h"
 #include "UiArt.h"
 #include "engine/Image.h"
+#include "engine/Options.h"
 #include "engine/TextureKey.h"
 #include "platform/SdlMediaCodecs.h"
 
@@ -59,35 +60,23 @@ bool parseKey(const std::string& text, engine::TextureKeyParts& key) {
 }
 
 bool parse(int argc, char** argv, Options& o) {
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        auto value = [&](std::string& into) {
-            if (i + 1 >= argc) return false;
-            into = argv[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "--font") {
-            if (!value(o.font)) return false;
-        } else if (a == "--contact-sheet") {
-            if (!value(o.contactSheet)) return false;
-        } else if (a == "--sections") {
-            if (!value(o.sections)) return false;
-        } else if (a == "--key") {
-            if (!value(v) || !parseKey(v, o.key)) {
-                std::fprintf(stderr, "contentgen: --key wants four 32-bit numbers separated by commas, not \"%s\"\n",
-                             v.c_str());
-                return false;
-            }
-        } else if (!a.empty() && a[0] == '-') {
-            std::fprintf(stderr, "contentgen: unknown option %s\n", a.c_str());
-            return false;
-        } else if (o.out.empty()) {
-            o.out = a;
-        } else {
-            std::fprintf(stderr, "contentgen: only one output folder, not also %s\n", a.c_str());
-            return false;
-        }
+    engine::Options table;
+    table.value("--font", "FILE", "", engine::Options::into(o.font));
+    table.value("--contact-sheet", "FILE", "", engine::Options::into(o.contactSheet));
+    table.value("--sections", "DIR", "", engine::Options::into(o.sections));
+    table.value("--key", "P0,P1,P2,P3", "", [&o](const std::string& v) -> std::string {
+        if (parseKey(v, o.key)) return "";
+        return "--key wants four 32-bit numbers separated by commas, not \"" + v + "\"";
+    });
+    const std::string refused =
+        table.parse(std::vector<std::string>(argv + 1, argv + argc), [&o](const std::string& word) -> std::string {
+            if (!o.out.empty()) return "only one output folder, not also " + word;
+            o.out = word;
+            return "";
+        });
+    if (!refused.empty()) {
+        std::fprintf(stderr, "contentgen: %s\n", refused.c_str());
+        return false;
     }
     if (o.out.empty()) return false;
     if (o.contactSheet.empty()) o.contactSheet = (std::filesystem::path(o.out) / "contact_sheet.png").string();

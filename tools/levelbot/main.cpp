@@ -28,6 +28,7 @@
 #include "Plan.h"
 #include "PlanSearch.h"
 #include "ReplayCheck.h"
+#include "engine/Options.h"
 #include "platform/SdlMediaCodecs.h"
 
 namespace fs = std::filesystem;
@@ -71,49 +72,40 @@ bool parse(int argc, char** argv, Options* o, std::string* error) {
         *error = message;
         return false;
     };
-    const std::vector<std::string> valued = {"--level", "--out", "--res-dir", "--brolt",
-                                             "--jobs", "--time-limit", "--max-expansions", "--explore"};
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--no-check") {
-            o->check = false;
-            continue;
-        }
-        if (a == "--quiet") {
-            o->search.verbose = false;
-            continue;
-        }
-        if (a == "--gems") {
-            o->search.allGems = true;
-            continue;
-        }
-        if (std::find(valued.begin(), valued.end(), a) == valued.end()) return bad("unknown option '" + a + "'");
-        if (i + 1 >= argc) return bad(a + " needs a value");
-        const std::string v = argv[++i];
-        long n = 0;
-        if (a == "--level") {
-            if (!number(v.c_str(), 0, 999, &n)) return bad("--level: '" + v + "' is not a level number");
-            o->level = int(n);
-        } else if (a == "--out") {
-            o->out = v;
-        } else if (a == "--res-dir") {
-            o->resDir = v;
-        } else if (a == "--brolt") {
-            o->program = v;
-        } else if (a == "--jobs") {
-            if (!number(v.c_str(), 1, 64, &n)) return bad("--jobs: '" + v + "' is not 1 to 64");
-            o->search.jobs = int(n);
-        } else if (a == "--explore") {
-            if (!number(v.c_str(), 1, 100000, &n)) return bad("--explore: '" + v + "' is not 1 to 100000 runs");
-            o->explore = int(n);
-        } else if (a == "--time-limit") {
-            if (!number(v.c_str(), 1, 86400, &n)) return bad("--time-limit: '" + v + "' is not 1 to 86400 seconds");
-            o->search.timeLimit = double(n);
-        } else {
-            if (!number(v.c_str(), 1, 100000, &n)) return bad("--max-expansions: '" + v + "' is not 1 to 100000");
-            o->search.maxExpansions = int(n);
-        }
-    }
+    // A whole number from lo to hi handed to store, or the message naming the value.
+    auto whole = [](const std::string& name, long lo, long hi, const std::string& range, auto store) {
+        return [=](const std::string& v) -> std::string {
+            long n = 0;
+            if (!number(v.c_str(), lo, hi, &n)) return name + ": '" + v + "' is not " + range;
+            store(n);
+            return "";
+        };
+    };
+    bool quiet = false;
+    bool noCheck = false;
+    engine::Options table;
+    table.value("--level", "N", "", whole("--level", 0, 999, "a level number", [o](long n) { o->level = int(n); }));
+    table.value("--out", "FILE", "", engine::Options::into(o->out));
+    table.value("--res-dir", "DIR", "", engine::Options::into(o->resDir));
+    table.value("--brolt", "PROGRAM", "", engine::Options::into(o->program));
+    table.value("--jobs", "N", "", whole("--jobs", 1, 64, "1 to 64", [o](long n) { o->search.jobs = int(n); }));
+    table.value("--explore", "RUNS", "",
+                whole("--explore", 1, 100000, "1 to 100000 runs", [o](long n) { o->explore = int(n); }));
+    table.value("--time-limit", "SECONDS", "", whole("--time-limit", 1, 86400, "1 to 86400 seconds", [o](long n) {
+                    o->search.timeLimit = double(n);
+                }));
+    table.value("--max-expansions", "N", "", whole("--max-expansions", 1, 100000, "1 to 100000", [o](long n) {
+                    o->search.maxExpansions = int(n);
+                }));
+    table.flag("--no-check", "", noCheck);
+    table.flag("--quiet", "", quiet);
+    table.flag("--gems", "", o->search.allGems);
+    const std::string refused = table.parse(std::vector<std::string>(argv + 1, argv + argc), [](const std::string& w) {
+        return "unknown option '" + w + "'";
+    });
+    if (!refused.empty()) return bad(refused);
+    if (noCheck) o->check = false;
+    if (quiet) o->search.verbose = false;
     if (o->level < 0) return bad("--level is required");
     if (o->out.empty())
         o->out = std::string(BROLT_SOURCE_DIR) + "/content/replays/" + std::to_string(o->level) +

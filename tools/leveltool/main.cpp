@@ -30,6 +30,7 @@
 #include "LevelPack.h"
 #include "LevelRun.h"
 #include "LevelSource.h"
+#include "engine/Options.h"
 #include "platform/SdlMediaCodecs.h"
 
 namespace fs = std::filesystem;
@@ -232,30 +233,26 @@ int main(int argc, char** argv) {
     Args a;
     if (argc < 2) return usage("");
     a.command = argv[1];
-    for (int i = 2; i < argc; ++i) {
-        const std::string w = argv[i];
-        auto value = [&](std::string* out) {
-            if (i + 1 >= argc) return false;
-            *out = argv[++i];
-            return true;
-        };
-        if (w == "--force") a.force = true;
-        else if (w == "--play") a.play = true;
-        else if (w == "--root") { if (!value(&a.root)) return usage("--root needs a folder"); }
-        else if (w == "--from") { if (!value(&a.from)) return usage("--from needs a file"); }
-        else if (w == "--to") { if (!value(&a.to)) return usage("--to needs a file (or - for the output)"); }
-        else if (w == "--brolt") { if (!value(&a.docs.program)) return usage("--brolt needs the program"); }
-        else if (w == "--res-dir") { if (!value(&a.docs.resDir)) return usage("--res-dir needs a folder"); }
-        else if (w == "--jobs") {
-            std::string v;
-            if (!value(&v) || !count(v, 1, 64, &a.docs.jobs)) return usage("--jobs needs 1 to 64");
-        } else if (w == "--cell") {
-            std::string v;
-            if (!value(&v) || !count(v, 1, 52, &a.docs.cell)) return usage("--cell needs 1 to 52 pixels");
-        }
-        else if (w.rfind("--", 0) == 0) return usage("unknown option '" + w + "'");
-        else a.words.push_back(w);
-    }
+    auto whole = [](int hi, int* out, const std::string& refusal) {
+        return [=](const std::string& v) { return count(v, 1, hi, out) ? std::string() : refusal; };
+    };
+    engine::Options table;
+    table.flag("--force", "", a.force);
+    table.flag("--play", "", a.play);
+    table.value("--root", "DIR", "", engine::Options::into(a.root), "--root needs a folder");
+    table.value("--from", "FILE", "", engine::Options::into(a.from), "--from needs a file");
+    table.value("--to", "FILE", "", engine::Options::into(a.to), "--to needs a file (or - for the output)");
+    table.value("--brolt", "PROGRAM", "", engine::Options::into(a.docs.program), "--brolt needs the program");
+    table.value("--res-dir", "DIR", "", engine::Options::into(a.docs.resDir), "--res-dir needs a folder");
+    table.value("--jobs", "N", "", whole(64, &a.docs.jobs, "--jobs needs 1 to 64"), "--jobs needs 1 to 64");
+    table.value("--cell", "PX", "", whole(52, &a.docs.cell, "--cell needs 1 to 52 pixels"),
+                "--cell needs 1 to 52 pixels");
+    const std::string refused =
+        table.parse(std::vector<std::string>(argv + 2, argv + argc), [&a](const std::string& w) {
+            a.words.push_back(w);
+            return std::string();
+        });
+    if (!refused.empty()) return usage(refused);
     if (a.command == "draft") return draft(a);
     if (a.command == "check") return check(a);
     if (a.command == "pack") return pack(a);

@@ -22,6 +22,7 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/Options.h"
 #include "engine/net/Manifest.h"
 
 namespace fs = std::filesystem;
@@ -114,17 +115,19 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc), plain;
+    std::vector<std::string> plain;
     std::string version, base = kDefaultBase;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if ((args[i] == "--version" || args[i] == "--base-url") && i + 1 < args.size()) {
-            (args[i] == "--version" ? version : base) = args[i + 1];
-            ++i;
-        } else if (args[i].rfind("--", 0) == 0) {
-            return usage();
-        } else {
-            plain.push_back(args[i]);
-        }
+    engine::Options table;
+    table.value("--version", "V", "", engine::Options::into(version));
+    table.value("--base-url", "URL", "", engine::Options::into(base));
+    const std::string refused =
+        table.parse(std::vector<std::string>(argv + 1, argv + argc), [&plain](const std::string& word) {
+            plain.push_back(word);
+            return std::string();
+        });
+    if (!refused.empty()) {
+        std::fprintf(stderr, "publish: %s\n", refused.c_str());
+        return usage();
     }
     if (plain.empty() || version.empty()) return usage();
     if (version.find_first_not_of("0123456789.") != std::string::npos) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/Image.h"
+#include "engine/Options.h"
 #include "engine/PackedTexture.h"
 #include "engine/TextureKey.h"
 #include "platform/SdlMediaCodecs.h"
@@ -77,51 +78,54 @@ int main(int argc, char** argv) {
     bool bytes = false, unpack = false;
     std::vector<std::string> files;
 
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        auto value = [&]() -> std::optional<std::string> {
-            if (i + 1 >= argc) return std::nullopt;
-            return std::string(argv[++i]);
-        };
-        if (a == "--help" || a == "-h") {
-            usage(stdout);
-            return 0;
-        } else if (a.size() == 6 && a.rfind("--key", 0) == 0 && a[5] >= '0' && a[5] <= '3') {
-            auto v = value();
-            auto n = v ? parseNumber(*v, 0xFFFFFFFFull) : std::nullopt;
-            if (!n) return bad(a + " needs a 32-bit number, got \"" + (v ? *v : "") + "\"");
-            key.part[a[5] - '0'] = uint32_t(*n);
-        } else if (a == "--key") {
-            auto v = value();
-            if (!v) return bad("--key needs A,B,C,D");
-            std::vector<std::string> parts;
-            size_t start = 0;
-            while (true) {
-                size_t comma = v->find(',', start);
-                parts.push_back(v->substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-                if (comma == std::string::npos) break;
-                start = comma + 1;
-            }
-            if (parts.size() != 4) return bad("--key needs four parts A,B,C,D, got \"" + *v + "\"");
-            for (size_t k = 0; k < 4; ++k) {
-                auto n = parseNumber(parts[k], 0xFFFFFFFFull);
-                if (!n) return bad("--key part " + std::to_string(k) + " \"" + parts[k] + "\" is not a 32-bit number");
-                key.part[k] = uint32_t(*n);
-            }
-        } else if (a == "--nonce") {
-            auto v = value();
-            nonce = v ? parseNumber(*v, UINT64_MAX) : std::nullopt;
-            if (!nonce) return bad("--nonce needs a 64-bit number, got \"" + (v ? *v : "") + "\"");
-        } else if (a == "--bytes") {
-            bytes = true;
-        } else if (a == "--unpack") {
-            unpack = true;
-        } else if (!a.empty() && a[0] == '-') {
-            usage(stderr);
-            return bad("unknown option " + a);
-        } else {
-            files.push_back(a);
+    bool help = false;
+    engine::Options table;
+    table.flag("--help", "", help);
+    table.flag("-h", "", help);
+    for (size_t k = 0; k < 4; ++k) {
+        const std::string name = "--key" + std::to_string(k);
+        table.value(name, "N", "", [&key, name, k](const std::string& v) -> std::string {
+            auto n = parseNumber(v, 0xFFFFFFFFull);
+            if (!n) return name + " needs a 32-bit number, got \"" + v + "\"";
+            key.part[k] = uint32_t(*n);
+            return "";
+        }, name + " needs a 32-bit number, got \"\"");
+    }
+    table.value("--key", "A,B,C,D", "", [&key](const std::string& v) -> std::string {
+        std::vector<std::string> parts;
+        size_t start = 0;
+        while (true) {
+            size_t comma = v.find(',', start);
+            parts.push_back(v.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+            if (comma == std::string::npos) break;
+            start = comma + 1;
         }
+        if (parts.size() != 4) return "--key needs four parts A,B,C,D, got \"" + v + "\"";
+        for (size_t k = 0; k < 4; ++k) {
+            auto n = parseNumber(parts[k], 0xFFFFFFFFull);
+            if (!n) return "--key part " + std::to_string(k) + " \"" + parts[k] + "\" is not a 32-bit number";
+            key.part[k] = uint32_t(*n);
+        }
+        return "";
+    }, "--key needs A,B,C,D");
+    table.value("--nonce", "N", "", [&nonce](const std::string& v) -> std::string {
+        nonce = parseNumber(v, UINT64_MAX);
+        return nonce ? "" : "--nonce needs a 64-bit number, got \"" + v + "\"";
+    }, "--nonce needs a 64-bit number, got \"\"");
+    table.flag("--bytes", "", bytes);
+    table.flag("--unpack", "", unpack);
+    const std::string refused =
+        table.parse(std::vector<std::string>(argv + 1, argv + argc), [&files](const std::string& word) {
+            files.push_back(word);
+            return std::string();
+        });
+    if (help) {
+        usage(stdout);
+        return 0;
+    }
+    if (!refused.empty()) {
+        usage(stderr);
+        return bad(refused);
     }
     if (files.size() != 2) {
         usage(stderr);
