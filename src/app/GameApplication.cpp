@@ -95,11 +95,12 @@ void GameApplication::didChangeFrameSize() {
 }
 
 void GameApplication::didEnterBackground() {
-    // A player who comes back finds the pause menu, not a level already running.
+    // A player who comes back finds the pause menu, not a level already
+    // running; its Resume continues the music from where it paused.
     if (engine::Scene* scene = engine::Director::getInstance()->getRunningScene()) {
         for (const auto& child : scene->getChildren()) {
             auto* play = dynamic_cast<GameScene*>(child.get());
-            if (play && play->getLevelNum() > 0 && play->getHud()) play->getHud()->openPause();
+            if (play && play->getLevelNum() > 0 && play->getHud()) play->getHud()->openPause(true);
         }
     }
     engine::Director::getInstance()->stopAnimation();

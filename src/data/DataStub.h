@@ -87,6 +87,11 @@ public:
     void playBtn();
     void playMusic(const std::string& name);
     void musicStop();
+    // The track waits where it is (paused) for continueHeldMusic, which
+    // answers false when there is none to continue; playMusic and musicStop
+    // let go of a waiting track.
+    void holdMusic();
+    bool continueHeldMusic();
     // Plays an effect directly and answers its audio id, or -1 when the
     // sound switch is off or nothing could play (callers that wait for the end).
     int playSoundWithId(const std::string& name);
@@ -129,9 +134,12 @@ public:
     void addSp(SpriteType kind, Vec2f position, Vec2f velocity);
 
     // --- pause and revive (DataStubPause.cpp) ----------------------------
-    // Stops play (the frame update skips while paused) and the music.
-    void gamePause(bool withSound);
-    // Play goes on: "Pause Off" and the level's track from its start.
+    // Stops play (the frame update skips while paused) and the music; with
+    // keepMusicPlace (a pause the player did not ask for: the window lost the
+    // focus) the track only waits where it is.
+    void gamePause(bool withSound, bool keepMusicPlace = false);
+    // Play goes on: "Pause Off" and the waiting track from where it waited,
+    // else the level's track from its start.
     void gameResume();
     // The result overlay (tag 1) over the running scene; pauses silently.
     void showStage(StageType type);
@@ -257,6 +265,7 @@ public:
     std::string currentMusicName;
     bool paused = false;
     int musicAudioId = -1;
+    bool musicHeld = false;   // the track waits, paused, for the next gameResume
 
 private:
     DataStub();

@@ -15,9 +15,12 @@ const int kDeathOverlayTag = 1;
 const int kReviveSeconds = 9;
 }  // namespace
 
-void DataStub::gamePause(bool withSound) {
+void DataStub::gamePause(bool withSound, bool keepMusicPlace) {
     paused = true;
-    musicStop();
+    if (keepMusicPlace)
+        holdMusic();
+    else
+        musicStop();
     if (withSound) playSound("Pause On");
 }
 
@@ -25,6 +28,7 @@ void DataStub::gameResume() {
     AdsKit::clearScreenForPlay();
     paused = false;
     playSound("Pause Off");
+    if (continueHeldMusic()) return;
     initCurrentLevelNum();
     playMusic("music_" + patch::to_string(themeOfLevel(currentLevelNum)));
 }

@@ -32,16 +32,35 @@ void DataStub::playMusic(const std::string& name) {
         engine::AudioEngine::stop(musicAudioId);
         currentMusicName.clear();
     }
+    musicHeld = false;
     musicAudioId = engine::AudioEngine::play2d("sound/" + name + ".mp3", true, 1.0f);
     currentMusicName = name;
     trace::note("music:" + name);
 }
 
 void DataStub::musicStop() {
+    musicHeld = false;
     if (musicAudioId == -1) return;
     engine::AudioEngine::stop(musicAudioId);
     currentMusicName.clear();
     trace::note("music:stop");
+}
+
+void DataStub::holdMusic() {
+    if (musicHeld || musicAudioId == -1 || !engine::AudioEngine::isPlaying(musicAudioId)) return;
+    engine::AudioEngine::pause(musicAudioId);
+    musicHeld = true;
+    trace::note("music:pause");
+}
+
+bool DataStub::continueHeldMusic() {
+    if (!musicHeld) return false;
+    musicHeld = false;
+    initPlayMusic();
+    if (!playMusicOn || !engine::AudioEngine::isPlaying(musicAudioId)) return false;
+    engine::AudioEngine::resume(musicAudioId);
+    trace::note("music:resume");
+    return true;
 }
 
 void DataStub::preloadSounds() {

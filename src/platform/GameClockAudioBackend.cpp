@@ -41,6 +41,16 @@ void GameClockAudioBackend::resumeAll() {
     if (device_) device_->resumeAll();
 }
 
+void GameClockAudioBackend::pause(int id) {
+    clock_.pause(id);
+    if (device_) device_->pause(id);
+}
+
+void GameClockAudioBackend::resume(int id) {
+    clock_.resume(id);
+    if (device_) device_->resume(id);
+}
+
 void GameClockAudioBackend::update() {
     if (device_) device_->update();
     clock_.update();

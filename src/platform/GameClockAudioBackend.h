@@ -23,6 +23,8 @@ public:
     void stopAll() override;
     void pauseAll() override;
     void resumeAll() override;
+    void pause(int id) override;
+    void resume(int id) override;
     void update() override;
     void setVolumes(float music, float effects) override { device_->setVolumes(music, effects); }
 

@@ -125,6 +125,7 @@ void SdlAudioBackend::finishChannel(int channel) {
     const int id = channelIds_[size_t(channel)];
     if (id == 0) return;
     channelIds_[size_t(channel)] = 0;
+    heldIds_.erase(id);
     channelOfId_.erase(id);
     reportFinished(id);
 }
@@ -136,6 +137,7 @@ bool SdlAudioBackend::play(int id, const std::string& fullPath, bool loop, float
         // The track it replaces has ended, as far as its caller can tell.
         const int replaced = musicId_;
         musicId_ = 0;
+        heldIds_.erase(replaced);
         trackVolume_ = volume;
         Mix_VolumeMusic(mixVolume(volume * musicLevel_));
         if (Mix_PlayMusic(music, loop ? -1 : 0) != 0) {
@@ -169,6 +171,7 @@ bool SdlAudioBackend::play(int id, const std::string& fullPath, bool loop, float
 }
 
 void SdlAudioBackend::stop(int id) {
+    heldIds_.erase(id);
     if (id == musicId_) {
         musicId_ = 0;
         Mix_HaltMusic();
@@ -184,6 +187,7 @@ void SdlAudioBackend::stop(int id) {
 
 void SdlAudioBackend::stopAll() {
     musicId_ = 0;
+    heldIds_.clear();
     channelOfId_.clear();
     std::fill(channelIds_.begin(), channelIds_.end(), 0);
     Mix_HaltChannel(-1);
@@ -191,13 +195,35 @@ void SdlAudioBackend::stopAll() {
 }
 
 void SdlAudioBackend::pauseAll() {
+    allPaused_ = true;
     Mix_Pause(-1);
     Mix_PauseMusic();
 }
 
 void SdlAudioBackend::resumeAll() {
-    Mix_Resume(-1);
-    Mix_ResumeMusic();
+    allPaused_ = false;
+    for (size_t c = 0; c < channelIds_.size(); ++c)
+        if (!heldIds_.count(channelIds_[c])) Mix_Resume(int(c));
+    if (!heldIds_.count(musicId_)) Mix_ResumeMusic();
+}
+
+void SdlAudioBackend::pause(int id) {
+    auto channel = channelOfId_.find(id);
+    if (id != musicId_ && channel == channelOfId_.end()) return;
+    heldIds_.insert(id);
+    if (id == musicId_)
+        Mix_PauseMusic();
+    else
+        Mix_Pause(channel->second);
+}
+
+void SdlAudioBackend::resume(int id) {
+    if (!heldIds_.erase(id) || allPaused_) return;
+    if (id == musicId_) {
+        Mix_ResumeMusic();
+    } else if (auto channel = channelOfId_.find(id); channel != channelOfId_.end()) {
+        Mix_Resume(channel->second);
+    }
 }
 
 void SdlAudioBackend::update() { sweep(); }
@@ -212,6 +238,7 @@ void SdlAudioBackend::sweep() {
     if (musicEnded) {
         const int id = musicId_;
         musicId_ = 0;
+        heldIds_.erase(id);
         reportFinished(id);
     }
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
@@ -28,6 +29,8 @@ public:
     void stopAll() override;
     void pauseAll() override;
     void resumeAll() override;
+    void pause(int id) override;
+    void resume(int id) override;
     void update() override;
     void setVolumes(float music, float effects) override;
 
@@ -51,6 +54,8 @@ private:
     std::vector<float> channelVolumes_;               // what the game asked of each channel
     int musicId_ = 0;
     bool opened_ = false;
+    bool allPaused_ = false;
+    std::unordered_set<int> heldIds_;   // paused by id: resumeAll leaves them paused
 };
 
 }  // namespace platform

@@ -324,11 +324,11 @@ void HudLayer::onTouchEnded(Touch* touch) {
     if (controls.onPauseButton(p)) openPause();
 }
 
-void HudLayer::openPause() {
+void HudLayer::openPause(bool keepMusicPlace) {
     // Only play that runs can be paused: a pause menu over the tutorial, a
     // dying hero or a won level would resume play that is not there.
     if (!playIsLive()) return;
-    DataStub::getInstance()->gamePause(true);
+    DataStub::getInstance()->gamePause(true, keepMusicPlace);
     const PauseLayerFactory& factory = pauseLayerFactory();
     RefPtr<Node> overlay = factory ? factory() : RefPtr<Node>(PauseLayer::create());
     Scene* scene = Director::getInstance()->getRunningScene();

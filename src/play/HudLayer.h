@@ -58,8 +58,9 @@ public:
 
     // What the pause picture does: play stops under the pause overlay. Play
     // that is not live (held by the tutorial or an overlay, a dying hero, a
-    // won level) stays as it is.
-    void openPause();
+    // won level) stays as it is. keepMusicPlace: the track waits where it is
+    // (the window lost the focus) instead of starting over at resume.
+    void openPause(bool keepMusicPlace = false);
 
     const HudControls& getControls() const { return controls; }
 

@@ -206,6 +206,39 @@ TEST_F(PlayFlowTest, LeavingTheWindowPausesUnderThePauseMenu) {
     EXPECT_FALSE(data->paused);
 }
 
+// The level track waits where it was while the window is away and plays on
+// from there at Resume; a pause the player asks for starts it over at Resume.
+TEST_F(PlayFlowTest, LeavingTheWindowKeepsTheMusicWhereItPaused) {
+    ASSERT_NE(startLevel(4), nullptr);
+    runFrames(10);
+    const std::string levelTrack = "music:music_" + std::to_string(DataStub::themeOfLevel(4));
+    GameApplication app("", nullptr);
+    for (bool leaveTheWindow : {true, false}) {
+        const int track = data->musicAudioId;
+        ASSERT_TRUE(AudioEngine::isPlaying(track));
+        takeNotes();
+        if (leaveTheWindow) {
+            app.didEnterBackground();
+            app.willEnterForeground();
+        } else {
+            pressKey(KeyCode::Escape);
+        }
+        runFrames(30);
+        ASSERT_NE(overlay<PauseLayer>(), nullptr);
+        pressKey(KeyCode::Escape);   // Resume
+        ASSERT_EQ(overlay<PauseLayer>(), nullptr);
+        const auto notes = takeNotes();
+        const std::string how = leaveTheWindow ? "window left" : "pause key";
+        EXPECT_EQ(hasNote(notes, "music:pause"), leaveTheWindow) << how;
+        EXPECT_EQ(hasNote(notes, "music:resume"), leaveTheWindow) << how;
+        EXPECT_EQ(hasNote(notes, "music:stop"), !leaveTheWindow) << how;
+        EXPECT_EQ(hasNote(notes, levelTrack), !leaveTheWindow) << how;
+        EXPECT_EQ(data->musicAudioId == track, leaveTheWindow) << how;
+        EXPECT_TRUE(AudioEngine::isPlaying(data->musicAudioId)) << how;
+        runFrames(10);
+    }
+}
+
 // Keys reach the overlay on top, never the play below: fire does not shoot
 // behind the failed screen, and Escape there is its levels button.
 TEST_F(PlayFlowTest, KeysBehindTheFailedScreenStayThere) {

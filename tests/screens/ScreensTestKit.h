@@ -59,6 +59,8 @@ public:
     void stopAll() override {}
     void pauseAll() override {}
     void resumeAll() override {}
+    void pause(int) override {}
+    void resume(int) override {}
 
 private:
     static std::string fileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }

@@ -267,6 +267,33 @@ TEST_F(SilentAudioTest, PausedTimeDoesNotCountAndStoppedOrLoopingSoundsNeverRepo
     EXPECT_EQ(more, 0);
 }
 
+// One sound paused by id waits through pauseAll and resumeAll (the window
+// going away and coming back) and goes on from where it was when resumed.
+TEST_F(SilentAudioTest, ASoundPausedByIdWaitsUntilResumedById) {
+    const int held = AudioEngine::play2d("sound/half.wav");     // 30 steps
+    const int other = AudioEngine::play2d("sound/second.wav");  // 60 steps
+    std::vector<std::string> ended;
+    AudioEngine::setFinishCallback(held, [&](int, const std::string&) { ended.push_back("held"); });
+    AudioEngine::setFinishCallback(other, [&](int, const std::string&) { ended.push_back("other"); });
+    step(10);
+    AudioEngine::pause(held);
+    step(10);
+    AudioEngine::pauseAll();
+    step(100);
+    AudioEngine::resumeAll();
+    step(40);
+    EXPECT_EQ(ended, std::vector<std::string>{"other"}) << "the other one played on after resumeAll";
+    step(200);
+    EXPECT_EQ(ended, std::vector<std::string>{"other"});
+    AudioEngine::resume(held);
+    step(19);
+    EXPECT_EQ(ended.size(), 1u) << "20 of its 30 steps were left";
+    step(1);
+    EXPECT_EQ(ended, (std::vector<std::string>{"other", "held"}));
+    AudioEngine::pause(held);   // an id that has ended: nothing
+    AudioEngine::resume(12345);
+}
+
 TEST_F(SilentAudioTest, AStoppedDirectorStopsTheClock) {
     const int id = AudioEngine::play2d("sound/half.wav");
     bool done = false;

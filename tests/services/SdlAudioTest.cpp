@@ -107,6 +107,33 @@ TEST_F(SdlAudioTest, StoppedAndPausedSoundsDoNotReportAnEnd) {
     for (int id : ids) EXPECT_FALSE(AudioEngine::isPlaying(id));
 }
 
+// The track and an effect paused by id stay paused on the mixer while
+// everything else is paused and resumed, and play on when resumed by id.
+TEST_F(SdlAudioTest, ASoundPausedByIdStaysPausedThroughResumeAll) {
+    if (!useSdl()) GTEST_SKIP() << "no audio device, not even the dummy one";
+    const int music = AudioEngine::play2d("music_1.mp3", true);
+    const int held = AudioEngine::play2d("long.wav");
+    const int other = AudioEngine::play2d("long.wav");
+    for (int id : {music, held, other}) ASSERT_NE(id, AudioEngine::INVALID_AUDIO_ID);
+    // The mixer stamps a pause with SDL's clock, and a stamp of 0 reads as
+    // no pause: let the clock start first.
+    pumpFor(0.05);
+    AudioEngine::pause(music);
+    AudioEngine::pause(held);
+    EXPECT_EQ(Mix_PausedMusic(), 1);
+    EXPECT_EQ(Mix_Paused(-1), 1);
+    AudioEngine::pauseAll();
+    EXPECT_EQ(Mix_Paused(-1), 2);
+    AudioEngine::resumeAll();
+    EXPECT_EQ(Mix_PausedMusic(), 1);
+    EXPECT_EQ(Mix_Paused(-1), 1);
+    AudioEngine::resume(music);
+    AudioEngine::resume(held);
+    EXPECT_EQ(Mix_PausedMusic(), 0);
+    EXPECT_EQ(Mix_Paused(-1), 0);
+    for (int id : {music, held, other}) EXPECT_TRUE(AudioEngine::isPlaying(id));
+}
+
 // Our header arithmetic against SDL_mixer's own decoder. (Files with tags are
 // left out: without a full scan the decoder estimates their length from the
 // file size, tag bytes included.)

@@ -23,6 +23,11 @@ public:
     virtual void stopAll() = 0;
     virtual void pauseAll() = 0;
     virtual void resumeAll() = 0;
+    // One sound, from where it is: paused by id, it stays paused through
+    // pauseAll and resumeAll until resumed by id (and then plays once
+    // nothing else holds it).
+    virtual void pause(int id) = 0;
+    virtual void resume(int id) = 0;
     // Once every fixed step of the game clock, on the main thread.
     virtual void update() {}
     // The player's levels, 0..1, over every track (music) and every effect,

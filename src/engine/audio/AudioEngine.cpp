@@ -115,6 +115,14 @@ void AudioEngine::resumeAll() {
     if (state().backend) state().backend->resumeAll();
 }
 
+void AudioEngine::pause(int id) {
+    if (state().playing.count(id)) backend().pause(id);
+}
+
+void AudioEngine::resume(int id) {
+    if (state().playing.count(id)) backend().resume(id);
+}
+
 bool AudioEngine::preload(const std::string& file) {
     auto& s = state();
     const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(file);

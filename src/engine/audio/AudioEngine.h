@@ -1,5 +1,5 @@
 // Sound effects and music by file name: play once or looping at a volume,
-// stop, pause and resume everything, preload, and a callback when a sound
+// stop, pause and resume one sound or everything, preload, and a callback when a sound
 // ends by itself. Main thread only.
 #pragma once
 
@@ -23,6 +23,10 @@ public:
     static void stopAll();
     static void pauseAll();
     static void resumeAll();
+    // One sound waits where it is until resumed by id; pauseAll and
+    // resumeAll leave it waiting (a track held under a pause menu).
+    static void pause(int id);
+    static void resume(int id);
     // The player's music and effect levels, 0..1 (see AudioBackend::setVolumes).
     static void setVolumes(float music, float effects);
     static bool preload(const std::string& file);

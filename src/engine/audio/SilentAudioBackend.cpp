@@ -32,7 +32,7 @@ bool SilentAudioBackend::preload(const std::string& fullPath) { return durationO
 bool SilentAudioBackend::play(int id, const std::string& fullPath, bool loop, float) {
     const auto seconds = durationOf(fullPath);
     if (!seconds) return false;
-    voices_.push_back(Voice{id, now(), *seconds, loop, false, 0});
+    voices_.push_back(Voice{id, now(), *seconds, loop});
     return true;
 }
 
@@ -43,29 +43,37 @@ void SilentAudioBackend::stop(int id) {
 
 void SilentAudioBackend::stopAll() { voices_.clear(); }
 
+void SilentAudioBackend::hold(Voice& v, bool Voice::*which, bool on) {
+    if (v.*which == on) return;
+    const bool wasStill = v.still();
+    v.*which = on;
+    if (!wasStill && v.still()) v.pausedAt = now();
+    if (wasStill && !v.still()) v.start += now() - v.pausedAt;   // paused time does not count
+}
+
 void SilentAudioBackend::pauseAll() {
-    const double t = now();
-    for (auto& v : voices_) {
-        if (v.paused) continue;
-        v.paused = true;
-        v.pausedAt = t;
-    }
+    for (auto& v : voices_) hold(v, &Voice::pausedByAll, true);
 }
 
 void SilentAudioBackend::resumeAll() {
-    const double t = now();
-    for (auto& v : voices_) {
-        if (!v.paused) continue;
-        v.paused = false;
-        v.start += t - v.pausedAt;  // paused time does not count
-    }
+    for (auto& v : voices_) hold(v, &Voice::pausedByAll, false);
+}
+
+void SilentAudioBackend::pause(int id) {
+    for (auto& v : voices_)
+        if (v.id == id) hold(v, &Voice::pausedById, true);
+}
+
+void SilentAudioBackend::resume(int id) {
+    for (auto& v : voices_)
+        if (v.id == id) hold(v, &Voice::pausedById, false);
 }
 
 void SilentAudioBackend::update() {
     const double t = now();
     std::vector<int> finished;
     auto done = [&](const Voice& v) {
-        if (v.loop || v.paused || !timeReached(t - v.start, v.duration)) return false;
+        if (v.loop || v.still() || !timeReached(t - v.start, v.duration)) return false;
         finished.push_back(v.id);
         return true;
     };

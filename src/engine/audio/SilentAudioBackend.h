@@ -24,6 +24,8 @@ public:
     void stopAll() override;
     void pauseAll() override;
     void resumeAll() override;
+    void pause(int id) override;
+    void resume(int id) override;
     void update() override;
 
     // The playing time of a file as read from its headers; nullopt (logged
@@ -37,10 +39,13 @@ private:
         double start;
         double duration;
         bool loop;
-        bool paused;
-        double pausedAt;
+        bool pausedByAll = false, pausedById = false;
+        double pausedAt = 0;
+        bool still() const { return pausedByAll || pausedById; }
     };
     double now() const;
+    // Sets or clears one of the voice's two holds; time stands while either is on.
+    void hold(Voice& v, bool Voice::*which, bool on);
 
     std::function<double()> clock_;
     std::unordered_map<std::string, std::optional<double>> durations_;
