@@ -69,8 +69,8 @@ class ActorsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = testkit::testDir("brolt-actors");
+        testkit::resetSingletons();
         ASSERT_TRUE(testkit::openStoreIn(dir_));
-        Director::getInstance()->resetForTests();
         data = testkit::freshData();
 
         addSolidFrame("test/hero_body.png", 40, 90);
@@ -87,10 +87,8 @@ protected:
     }
 
     void TearDown() override {
-        Director::getInstance()->resetForTests();
-        DataStub::resetInstanceForTests();
         scene.reset();
-        UserDefault::getInstance()->close();
+        testkit::resetSingletons();
         std::filesystem::remove_all(dir_);
     }
 

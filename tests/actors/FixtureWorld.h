@@ -1,4 +1,5 @@
-// Tiny tile worlds for the actor tests: a map drawn as rows of characters,
+// Tiny tile worlds for the actor tests: a map drawn as rows of characters
+// (kit/MapLegend.h),
 // written as TMX text over a tileset picture made in code, and turned into a
 // TileMapLayer exactly as a level would be.
 #pragma once
@@ -13,6 +14,7 @@
 #include "engine/Image.h"
 #include "engine/tilemap/TMXTiledMap.h"
 #include "world/TileMapLayer.h"
+#include "kit/MapLegend.h"
 
 namespace actortest {
 
@@ -20,22 +22,6 @@ namespace actortest {
 // is filled with its own colour.
 constexpr int kSetColumns = 8, kSetRows = 5, kTilePx = 52;
 
-// Map characters and the GIDs they stand for (the kinds come from DataStub's table).
-inline uint32_t gidOf(char c) {
-    switch (c) {
-        case '#': return 1;    // kSpSolid
-        case 'b': return 31;   // kSpBrick2
-        case 'B': return 32;   // kSpBrick
-        case 'C': return 33;   // kSpCoinBrick
-        case 'H': return 34;   // kSpHiddenBrick
-        case 'X': return 35;   // kSpHurtTile
-        case '*': return 21;   // kSpStar
-        case 'h': return 23;   // kSpHeart
-        case 'L': return 24;   // kSpLifeHeart
-        case 'c': return 36;   // kSpClock
-        default: return 0;
-    }
-}
 
 inline void writeTileset(const std::filesystem::path& dir) {
     const int w = kSetColumns * kTilePx, h = kSetRows * kTilePx;
@@ -55,7 +41,7 @@ inline std::string layerXml(const std::string& name, const std::vector<std::stri
       << "\"><data encoding=\"csv\">\n";
     for (size_t r = 0; r < rows.size(); ++r) {
         for (size_t c = 0; c < width; ++c) {
-            s << gidOf(c < rows[r].size() ? rows[r][c] : '.');
+            s << testkit::gidOf(c < rows[r].size() ? rows[r][c] : '.');
             if (r + 1 < rows.size() || c + 1 < width) s << ",";
         }
         s << "\n";

@@ -71,7 +71,7 @@ const std::vector<std::string> kFlat = {
     "..........",
     "..........",
     "..........",
-    "##########",
+    "==========",
 };
 
 TEST_F(PlayerWorldTest, LandsAndStandsOnTheFloor) {
@@ -103,9 +103,9 @@ TEST_F(PlayerWorldTest, WallsStopTheHeroFlush) {
     const std::vector<std::string> room = {
         "..........",
         "..........",
-        "#........#",
-        "#........#",
-        "##########",
+        "=........=",
+        "=........=",
+        "==========",
     };
     start(room, {}, {400, 52});
     hero->onGroundFlag = true;
@@ -124,10 +124,10 @@ TEST_F(PlayerWorldTest, WallsStopTheHeroFlush) {
 TEST_F(PlayerWorldTest, HiddenBrickAboveStopsTheJumpAndIsRevealed) {
     const std::vector<std::string> items = {
         "..........",
-        "...H......",
+        "...h......",
         "..........",
         "..........",
-        "##########",
+        "==========",
     };
     start(items, {}, {182, 52});
     hero->onGroundFlag = true;
@@ -153,8 +153,8 @@ TEST_F(PlayerWorldTest, HiddenBricksBelowAndBesideArePassedThrough) {
         "..........",
         "..........",
         "..........",
-        "....H.....",
-        "...H......",
+        "....h.....",
+        "...h......",
     };
     start(items, {}, {182, 60});
     for (int i = 0; i < 6; ++i) hero->step();
@@ -168,8 +168,8 @@ TEST_F(PlayerWorldTest, HiddenBricksBelowAndBesideArePassedThrough) {
         "..........",
         "..........",
         "..........",
-        "....H.....",
-        "##########",
+        "....h.....",
+        "==========",
     };
     start(floor, {}, {182, 52});
     hero->onGroundFlag = true;
@@ -185,7 +185,7 @@ TEST_F(PlayerWorldTest, BrickBreaksIntoFourPieces) {
         "...B......",
         "..........",
         "..........",
-        "##########",
+        "==========",
     };
     start(items, {}, {182, 52});
     hero->onGroundFlag = true;
@@ -232,10 +232,10 @@ TEST_F(PlayerWorldTest, BrickBreaksIntoFourPieces) {
 TEST_F(PlayerWorldTest, CoinBrickGivesACoinThenBreaks) {
     const std::vector<std::string> items = {
         "..........",
-        "...C......",
+        "...?......",
         "..........",
         "..........",
-        "##########",
+        "==========",
     };
     start(items, {}, {182, 52});
     hero->onGroundFlag = true;
@@ -257,15 +257,15 @@ TEST_F(PlayerWorldTest, PowerUpsUnderBricks) {
         std::vector<std::string> sounds;
     };
     const Case cases[] = {
-        {"a hidden brick shows a used block", 'H', '*', kSpStar, false, {"Powerup Appears", "Bump"}},
-        {"a brick breaks after the power-up", 'B', 'h', kSpHeart, true, {"Powerup Appears", "Break Block"}},
-        {"a coin brick gives the power-up, not the coin", 'C', 'c', kSpClock, true,
+        {"a hidden brick shows a used block", 'h', '*', kSpStar, false, {"Powerup Appears", "Bump"}},
+        {"a brick breaks after the power-up", 'B', '+', kSpHeart, true, {"Powerup Appears", "Break Block"}},
+        {"a coin brick gives the power-up, not the coin", '?', 't', kSpClock, true,
          {"Powerup Appears", "Break Block"}},
     };
     for (const Case& c : cases) {
         ActorsTest::TearDown();
         SetUp();
-        std::vector<std::string> items = {"..........", "..........", "..........", "..........", "##########"};
+        std::vector<std::string> items = {"..........", "..........", "..........", "..........", "=========="};
         std::vector<std::string> info = items;
         items[1][3] = c.brick;
         info[1] = "..........";

@@ -45,6 +45,7 @@
 #include "world/SpInfo.h"
 #include "world/SpawnRegistry.h"
 #include "world/TileMapLayer.h"
+#include "kit/MapLegend.h"
 #include "kit/TestKit.h"
 
 namespace enemytest {
@@ -52,16 +53,6 @@ namespace enemytest {
 using namespace engine;
 
 // One character a cell; the GIDs are those of the shipped tile table.
-inline uint32_t gidOf(char c) {
-    static const std::map<char, uint32_t> legend = {
-        {'.', 0},   {'=', 1},   {'#', 13},  {'@', 45},  {'p', 59},  {'n', 121}, {'a', 123},
-        {'A', 131}, {'^', 124}, {'|', 44},  {'u', 128}, {'T', 130}, {'Z', 119}, {'f', 125},
-        {'2', 129}, {'y', 122}, {'m', 127}, {'w', 126}, {'j', 133}, {'v', 103},
-    };
-    auto it = legend.find(c);
-    EXPECT_NE(it, legend.end()) << "no GID for '" << c << "'";
-    return it == legend.end() ? 0 : it->second;
-}
 
 // A level source as the editor saves it (the level files keep the editor's
 // tileset path; loading puts the shipped tileset in its place).
@@ -73,7 +64,7 @@ inline std::string levelSource(const std::vector<std::string>& items) {
         for (size_t r = 0; r < height; ++r) {
             EXPECT_EQ(items[r].size(), width) << "row " << r;
             for (size_t c = 0; c < width; ++c) {
-                s << (empty ? 0 : gidOf(c < items[r].size() ? items[r][c] : '.'));
+                s << (empty ? 0 : testkit::gidOf(c < items[r].size() ? items[r][c] : '.'));
                 if (r + 1 < height || c + 1 < width) s << ",";
             }
             s << "\n";
@@ -107,12 +98,11 @@ protected:
         dir_ = testkit::testDir("brolt-enemies");
         std::filesystem::create_directories(dir_ / "levels");
 
+        testkit::resetSingletons();
         Director* director = Director::getInstance();
-        director->resetForTests();
         director->setAnimationInterval(1.0f / 60);
         director->setFrameSize({1136, 640});
         director->setDesignResolutionSize(1136, 640, ResolutionPolicy::NoBorder);
-        AudioEngine::end();
         ASSERT_TRUE(testkit::openStoreIn(dir_));
         FileUtils::getInstance()->setSearchPaths({dir_.string(), contentDir()});
         TextureKey::setPart(0, Settings::get().textureKey[0]);
@@ -126,15 +116,9 @@ protected:
     void TearDown() override {
         game = nullptr;
         hero = nullptr;
-        Director::getInstance()->resetForTests();
         scene_.reset();
         world_.reset();
-        AudioEngine::end();
-        DataStub::resetInstanceForTests();
-        for (SpriteType k = 0; k <= kSpBg; ++k) SpawnRegistry::unregisterSpawner(k);
-        TextureCache::getInstance()->removeAllTextures();
-        UserDefault::getInstance()->close();
-        FileUtils::getInstance()->setSearchPaths({});
+        testkit::resetSingletons();
         std::filesystem::remove_all(dir_);
     }
 

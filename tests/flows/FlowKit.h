@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "data/LevelCode.h"
+#include "kit/MapLegend.h"
 #include "kit/TestKit.h"
 
 namespace flows {
@@ -132,19 +133,8 @@ inline Point hudPausePoint(const fs::path& resDir) {
 
 // --- fixture levels ------------------------------------------------------------
 
-// A level drawn as text, top row first, all rows as wide as the first:
-// '.' nothing, '=' ground, '#' ground below it, '@' the hero's start,
-// 'F' the goal, 'e' a gem.
-inline int gidOf(char c) {
-    switch (c) {
-        case '=': return 1;
-        case '#': return 13;
-        case '@': return 45;
-        case 'F': return 46;
-        case 'e': return 83;
-        default: return 0;
-    }
-}
+// A level drawn as text (kit/MapLegend.h), top row first, all rows as wide
+// as the first.
 
 // The TMX text as the level packer stores it: the editor's tileset form that
 // the game rewrites to its own tileset at load time, all tiles in "Items".
@@ -154,7 +144,7 @@ inline std::string tmxOf(const std::vector<std::string>& rows) {
         std::ostringstream s;
         for (size_t r = 0; r < height; ++r) {
             for (size_t c = 0; c < width; ++c) {
-                s << (items && c < rows[r].size() ? gidOf(rows[r][c]) : 0);
+                s << (items && c < rows[r].size() ? testkit::gidOf(rows[r][c]) : 0);
                 if (r + 1 < height || c + 1 < width) s << ',';
             }
             s << '\n';

@@ -38,44 +38,20 @@
 #include "world/SpInfo.h"
 #include "world/SpawnRegistry.h"
 #include "world/TileMapLayer.h"
+#include "kit/MapLegend.h"
 #include "kit/TestKit.h"
 
 namespace flyertest {
 
 using namespace engine;
 
-// The map characters of tools/levelart/ascii2tmx.py that the fixtures use.
-inline int gidOf(char c) {
-    switch (c) {
-        case '=': return 1;     // ground
-        case '#': return 13;    // ground fill
-        case 'i': return 22;    // inert picture
-        case 'o': return 20;    // gold coin
-        case '@': return 45;    // hero start
-        case 'F': return 46;    // goal
-        case 'p': return 59;    // bullet power-up
-        case 'P': return 60;    // bullet source
-        case '_': return 68;    // bridge
-        case '-': return 91;    // lift
-        case '~': return 7;     // side lift
-        case 'v': return 103;   // drop lift
-        case 'n': return 121;   // walker
-        case 'y': return 122;   // ghost
-        case 'f': return 125;   // fly
-        case 'w': return 126;   // water jumper
-        case 'm': return 127;   // mother
-        case '2': return 129;   // hovering fly
-        case 'j': return 133;   // fire jumper
-        default: return 0;
-    }
-}
 
 inline std::string layerCsv(const std::vector<std::string>& rows, size_t width, size_t height) {
     std::ostringstream s;
     for (size_t r = 0; r < height; ++r) {
         for (size_t c = 0; c < width; ++c) {
             const char ch = r < rows.size() && c < rows[r].size() ? rows[r][c] : '.';
-            s << gidOf(ch) << (r + 1 == height && c + 1 == width ? "" : ",");
+            s << testkit::gidOf(ch) << (r + 1 == height && c + 1 == width ? "" : ",");
         }
         s << "\n";
     }
@@ -122,8 +98,7 @@ protected:
         dir_ = testkit::testDir("brolt-flyers");
         std::filesystem::create_directories(dir_ / "levels");
 
-        Director::getInstance()->resetForTests();
-        AudioEngine::end();
+        testkit::resetSingletons();
         ASSERT_TRUE(testkit::openStoreIn(dir_));
         FileUtils::getInstance()->setSearchPaths({dir_.string(), contentDir()});
         data = testkit::freshData();
@@ -136,16 +111,11 @@ protected:
 
     void TearDown() override {
         if (!ready_) return;
-        for (SpriteType k = 0; k <= kSpBg; ++k) SpawnRegistry::unregisterSpawner(k);
         game = nullptr;
         hero = nullptr;
         world = nullptr;
-        Director::getInstance()->resetForTests();
         scene_.reset();
-        AudioEngine::end();
-        DataStub::resetInstanceForTests();
-        UserDefault::getInstance()->close();
-        FileUtils::getInstance()->setSearchPaths({});
+        testkit::resetSingletons();
         std::filesystem::remove_all(dir_);
     }
 

@@ -1,5 +1,6 @@
 // The set-up every test folder shares: dummy video and sound drivers, a
-// temporary folder per test, and a fresh director, data object and store.
+// temporary folder per test, a fresh director, data object and store, and
+// one reset of every process-wide object a test may have changed.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,9 +10,18 @@
 #include <filesystem>
 #include <string>
 
+#include "app/PlayerNotice.h"
 #include "data/DataStub.h"
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
 #include "engine/UserDefault.h"
+#include "engine/armature/ArmatureDataManager.h"
+#include "engine/audio/AudioEngine.h"
+#include "services/AssetsStub.h"
+#include "services/HouseAds.h"
+#include "world/SpawnRegistry.h"
 
 namespace testkit {
 
@@ -50,11 +60,27 @@ inline DataStub* freshData() {
     return DataStub::getInstance();
 }
 
-// What a test of the game leaves behind goes: scenes, the data object, the store.
-inline void endGame() {
+// Every process-wide object back to its state at start-up: the spawners, the
+// director with its scenes, listeners and actions, the sound, the data object,
+// the caches of textures, frames and armatures, the store, the search paths
+// and the services. A test's own references go first (a scene lets go of the
+// data object's lists).
+inline void resetSingletons() {
+    for (SpriteType k = 0; k <= kSpBg; ++k) SpawnRegistry::unregisterSpawner(k);
+    AssetsStub::getInstance()->resetForTests();
+    HouseAds::get().resetForTests();
+    PlayerNotice::resetForTests();
     engine::Director::getInstance()->resetForTests();
+    engine::AudioEngine::end();
     DataStub::resetInstanceForTests();
+    engine::TextureCache::getInstance()->removeAllTextures();
+    engine::SpriteFrameCache::getInstance()->removeAll();
+    engine::ArmatureDataManager::getInstance()->removeAll();
     engine::UserDefault::getInstance()->close();
+    engine::FileUtils::getInstance()->setSearchPaths({});
 }
+
+// What a test of the game leaves behind goes.
+inline void endGame() { resetSingletons(); }
 
 }  // namespace testkit

@@ -76,7 +76,7 @@ TEST_F(FrameUpdateTest, StandingExactlyAtMinusFiveIsNotFallingOut) {
 
 TEST_F(FrameUpdateTest, ACoinQueuedByABrickIsCreatedInTheNextFrame) {
     TextMap m = flatLevel(40);
-    m.items[7][2] = 'c';   // a coin brick whose cell spans y 208..260, over the hero's start
+    m.items[7][2] = '?';   // a coin brick whose cell spans y 208..260, over the hero's start
     writeLevel(3, m);
     data->setCoinNum(4);
     ASSERT_TRUE(startLevel(3));

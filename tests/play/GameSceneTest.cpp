@@ -17,7 +17,7 @@ protected:
     // A level whose goal stands at column 6 and whose hero starts at column 2.
     static TextMap levelWithGoal() {
         TextMap m = flatLevel(40);
-        m.items[m.items.size() - 2][6] = 'E';
+        m.items[m.items.size() - 2][6] = 'F';
         return m;
     }
 
@@ -35,7 +35,7 @@ protected:
 TEST_F(GameSceneTest, SetUpBuildsTheLevelInItsOrderAndPlaces) {
     TextMap m = flatLevel(40);
     m.items[m.items.size() - 2][2] = '.';
-    m.items[m.items.size() - 2][7] = 'H';
+    m.items[m.items.size() - 2][7] = '@';
     writeLevel(3, m);
     data->levelGemFound = {true, true, false};
     ASSERT_TRUE(startLevel(3));

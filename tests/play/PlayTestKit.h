@@ -40,40 +40,16 @@
 #include "engine/audio/AudioEngine.h"
 #include "play/GameScene.h"
 #include "world/TileMapLayer.h"
+#include "kit/MapLegend.h"
 #include "kit/TestKit.h"
 
 namespace playtest {
 
 using namespace engine;
 
-// GIDs of the shipped tile table that the fixture maps use.
-constexpr int kGidSolid = 1;
-constexpr int kGidGold = 20;
-constexpr int kGidBrick = 32;
-constexpr int kGidCoinBrick = 33;
-constexpr int kGidHurtTile = 35;
-constexpr int kGidHero = 45;
-constexpr int kGidEnd = 46;
-constexpr int kGidGem = 83;
 
-// One character of a text map: '.' nothing, '#' ground, 'H' the hero's start,
-// 'E' the goal, 'o' a gold coin, 'b' a brick, 'c' a coin brick, 'x' a hurting
-// tile, 'g' a gem.
-inline int gidOf(char c) {
-    switch (c) {
-        case '#': return kGidSolid;
-        case 'H': return kGidHero;
-        case 'E': return kGidEnd;
-        case 'o': return kGidGold;
-        case 'b': return kGidBrick;
-        case 'c': return kGidCoinBrick;
-        case 'x': return kGidHurtTile;
-        case 'g': return kGidGem;
-        default: return 0;
-    }
-}
-
-// A level as two text layers of the same size, top row first. Rows shorter
+// A level as two text layers of the same size, top row first, in the
+// characters of kit/MapLegend.h. Rows shorter
 // than the widest are padded with empty cells.
 struct TextMap {
     std::vector<std::string> items;
@@ -85,7 +61,7 @@ inline std::string layerCsv(const std::vector<std::string>& rows, size_t width, 
     for (size_t r = 0; r < height; ++r) {
         for (size_t c = 0; c < width; ++c) {
             const char ch = r < rows.size() && c < rows[r].size() ? rows[r][c] : '.';
-            s << gidOf(ch) << (r + 1 == height && c + 1 == width ? "" : ",");
+            s << testkit::gidOf(ch) << (r + 1 == height && c + 1 == width ? "" : ",");
         }
         s << "\n";
     }
@@ -119,8 +95,8 @@ inline std::string tmxFor(const TextMap& map) {
 inline TextMap flatLevel(size_t columns, size_t rows = 12) {
     TextMap m;
     m.items.assign(rows, std::string(columns, '.'));
-    m.items[rows - 1] = std::string(columns, '#');
-    m.items[rows - 2][2] = 'H';
+    m.items[rows - 1] = std::string(columns, '=');
+    m.items[rows - 2][2] = '@';
     return m;
 }
 
@@ -148,8 +124,7 @@ protected:
         std::filesystem::create_directories(dir_ / "sound");
         writeTileset();
 
-        Director::getInstance()->resetForTests();
-        AudioEngine::end();
+        testkit::resetSingletons();
         ASSERT_TRUE(testkit::openStoreIn(dir_));
         std::vector<std::string> paths = {dir_.string()};
         if (std::filesystem::exists(contentDir())) paths.push_back(contentDir());
@@ -166,12 +141,8 @@ protected:
         trace::setEnabled(false);
         game = nullptr;
         hero = nullptr;
-        Director::getInstance()->resetForTests();
         scene_.reset();   // before the data store goes: the level lets go of its lists
-        AudioEngine::end();
-        DataStub::resetInstanceForTests();
-        UserDefault::getInstance()->close();
-        FileUtils::getInstance()->setSearchPaths({});
+        testkit::resetSingletons();
         std::filesystem::remove_all(dir_);
     }
 

@@ -84,8 +84,6 @@ protected:
     }
     void TearDown() override {
         testkit::endGame();
-        engine::AudioEngine::end();
-        engine::FileUtils::getInstance()->setSearchPaths({});
         fs::remove_all(dir_);
     }
 

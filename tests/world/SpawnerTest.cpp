@@ -129,7 +129,7 @@ TEST_F(WorldTest, GemRequestsFollowTheNumberingAndTheRetryRule) {
 }
 
 TEST_F(WorldTest, RegisteredSpawnersGetTheRequest) {
-    auto layer = world(withRow(kEmpty, 2, ".L......"));
+    auto layer = world(withRow(kEmpty, 2, ".-......"));
     ASSERT_TRUE(layer);
     std::vector<std::pair<Vec2f, Vec2f>> calls;
     SpawnRegistry::registerSpawner(kSpNormal1, [&calls](TileMapLayer& into, Vec2f p, Vec2f v) {

@@ -17,7 +17,7 @@ std::vector<std::string> withRow(std::vector<std::string> rows, int r, const std
 
 TEST_F(WorldTest, ABumpedBlockBecomesAVisibleUsedBlockInBothLayers) {
     // A hidden brick, and a heart hidden under a brick.
-    auto layer = world(withRow(kEmpty, 2, "..H.h..."), withRow(kEmpty, 2, "....B..."));
+    auto layer = world(withRow(kEmpty, 2, "..h.+..."), withRow(kEmpty, 2, "....B..."));
     ASSERT_TRUE(layer);
     for (float column : {2.0f, 4.0f}) {
         SCOPED_TRACE(column);
@@ -82,7 +82,7 @@ TEST_F(WorldTest, TheTopLeftCellIsNeverRemovedByKind) {
 
 TEST_F(WorldTest, ThePictureOfABreakableBrick) {
     // Columns: brick in Items; coin brick in Info under a picture; ground; hidden brick; nothing.
-    auto layer = world(withRow(kEmpty, 2, "Bi#H...."), withRow(kEmpty, 2, ".C......"));
+    auto layer = world(withRow(kEmpty, 2, "Bi=h...."), withRow(kEmpty, 2, ".?......"));
     ASSERT_TRUE(layer);
     EXPECT_EQ(layer->getTileSpAt({26, 182}), layer->itemsLayer->getTileAt(Vec2f(0, 2)));
     EXPECT_EQ(layer->getTileSpAt({78, 182}), layer->infoLayer->getTileAt(Vec2f(1, 2)));

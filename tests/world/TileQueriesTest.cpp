@@ -45,7 +45,7 @@ TEST_F(WorldTest, PointsBelongToTheCellRightOfAndBelowABorder) {
 }
 
 TEST_F(WorldTest, GidsAreReadInsideTheLayerOnly) {
-    auto layer = world(withRow(kEmpty, 5, "#......#"), withRow(kEmpty, 0, "g......."));
+    auto layer = world(withRow(kEmpty, 5, "=......="), withRow(kEmpty, 0, "g......."));
     ASSERT_TRUE(layer);
     EXPECT_EQ(layer->getGidAt({10, 10}, layer->itemsLayer), kGidSolid);
     EXPECT_EQ(layer->getGidAt({415, 51}, layer->itemsLayer), kGidSolid);
@@ -59,7 +59,7 @@ TEST_F(WorldTest, GidsAreReadInsideTheLayerOnly) {
 }
 
 TEST_F(WorldTest, TileRectanglesAndTheZeroRectangleOfTheBottomLeftCell) {
-    auto layer = world(withRow(kEmpty, 5, "########"));
+    auto layer = world(withRow(kEmpty, 5, "========"));
     ASSERT_TRUE(layer);
     EXPECT_EQ(layer->getTileRectAtTilePos({1, 5}), RectF(52, 0, 52, 52));
     EXPECT_EQ(layer->getTileRectAtTilePos({3, 2}), RectF(156, 156, 52, 52));   // empty cells have rectangles too
@@ -93,7 +93,7 @@ TEST_F(WorldTest, KindTests) {
 
 TEST_F(WorldTest, SolidityInEitherLayerAndHiddenBricksOnlyWhenAsked) {
     // Items:  #  B  H  .  i  ?  X  .      Info: .  .  .  g  .  .  .  H
-    auto layer = world(withRow(kEmpty, 2, "#BH.i?X."), withRow(kEmpty, 2, "...g...H"));
+    auto layer = world(withRow(kEmpty, 2, "=Bh.i!x."), withRow(kEmpty, 2, "...g...h"));
     ASSERT_TRUE(layer);
     struct Case {
         int column;
@@ -118,7 +118,7 @@ TEST_F(WorldTest, SolidityInEitherLayerAndHiddenBricksOnlyWhenAsked) {
 }
 
 TEST_F(WorldTest, LedgesBelowTheBottomCorners) {
-    auto layer = world(withRow(kEmpty, 5, "####...."));
+    auto layer = world(withRow(kEmpty, 5, "====...."));
     ASSERT_TRUE(layer);
     struct Case {
         RectF box;
@@ -158,9 +158,9 @@ struct SurroundCase {
 }  // namespace
 
 TEST_F(WorldTest, SurroundingTilesForABox) {
-    const auto ground = withRow(kEmpty, 5, "########");
-    const auto wall = withRow(withRow(kEmpty, 2, "...#...."), 3, "...#....");
-    const auto hiddenAbove = withRow(withRow(kEmpty, 3, "..H....."), 5, "########");
+    const auto ground = withRow(kEmpty, 5, "========");
+    const auto wall = withRow(withRow(kEmpty, 2, "...=...."), 3, "...=....");
+    const auto hiddenAbove = withRow(withRow(kEmpty, 3, "..h....."), 5, "========");
     const SurroundCase cases[] = {
         {"flat ground, box on one tile", ground, {}, {104, 52, 52, 52}, false,
          {{8, {2, 5}, kSpSolid}, {9, {2, 5}, kSpSolid}, {10, {2, 5}, kSpSolid}}},
@@ -177,26 +177,26 @@ TEST_F(WorldTest, SurroundingTilesForABox) {
         {"hidden brick above, asked for", hiddenAbove, {}, {104, 52, 52, 52}, true,
          {{1, {2, 3}, kSpHiddenBrick}, {2, {2, 3}, kSpHiddenBrick}, {3, {2, 3}, kSpHiddenBrick},
           {8, {2, 5}, kSpSolid}, {9, {2, 5}, kSpSolid}, {10, {2, 5}, kSpSolid}}},
-        {"hidden brick in Info", withRow(kEmpty, 5, "########"), withRow(kEmpty, 3, "..H....."),
+        {"hidden brick in Info", withRow(kEmpty, 5, "========"), withRow(kEmpty, 3, "..h....."),
          {104, 52, 52, 52}, true,
          {{1, {2, 3}, kSpHiddenBrick}, {2, {2, 3}, kSpHiddenBrick}, {3, {2, 3}, kSpHiddenBrick},
           {8, {2, 5}, kSpSolid}, {9, {2, 5}, kSpSolid}, {10, {2, 5}, kSpSolid}}},
         // Head in the corner of a block: the block reaches into the box, so
         // the left probe (in the next block) is hidden by its guard point.
-        {"head in a block, guard hides the left side", withRow(kEmpty, 2, ".##....."), {}, {120, 120, 52, 52}, false,
+        {"head in a block, guard hides the left side", withRow(kEmpty, 2, ".==....."), {}, {120, 120, 52, 52}, false,
          {{1, {2, 2}, kSpSolid}, {2, {2, 2}, kSpSolid}}},
-        {"head beside a block, no guard", withRow(kEmpty, 2, ".#......"), {}, {120, 120, 52, 52}, false,
+        {"head beside a block, no guard", withRow(kEmpty, 2, ".=......"), {}, {120, 120, 52, 52}, false,
          {{4, {1, 2}, kSpSolid}}},
         // The kind comes from "Items" when that tile is a wall, else from "Info".
         {"picture in Items over a brick in Info", withRow(kEmpty, 5, "..i....."), withRow(kEmpty, 5, "..B....."),
          {104, 52, 52, 52}, false, {{8, {2, 5}, kSpBrick}, {9, {2, 5}, kSpBrick}, {10, {2, 5}, kSpBrick}}},
-        {"hidden brick in Items over ground in Info, asked for", withRow(kEmpty, 5, "..H....."),
-         withRow(kEmpty, 5, "..#....."), {104, 52, 52, 52}, true,
+        {"hidden brick in Items over ground in Info, asked for", withRow(kEmpty, 5, "..h....."),
+         withRow(kEmpty, 5, "..=....."), {104, 52, 52, 52}, true,
          {{8, {2, 5}, kSpHiddenBrick}, {9, {2, 5}, kSpHiddenBrick}, {10, {2, 5}, kSpHiddenBrick}}},
-        {"hidden brick in Items over ground in Info, left out", withRow(kEmpty, 5, "..H....."),
-         withRow(kEmpty, 5, "..#....."), {104, 52, 52, 52}, false,
+        {"hidden brick in Items over ground in Info, left out", withRow(kEmpty, 5, "..h....."),
+         withRow(kEmpty, 5, "..=....."), {104, 52, 52, 52}, false,
          {{8, {2, 5}, kSpSolid}, {9, {2, 5}, kSpSolid}, {10, {2, 5}, kSpSolid}}},
-        {"unknown GIDs and pictures are air", withRow(kEmpty, 5, "??i?????"), {}, {104, 52, 52, 52}, true, {}},
+        {"unknown GIDs and pictures are air", withRow(kEmpty, 5, "!!i!!!!!"), {}, {104, 52, 52, 52}, true, {}},
         {"a box outside the map", ground, {}, {-300, -300, 52, 52}, true, {}},
     };
     for (const SurroundCase& c : cases) {
@@ -225,8 +225,8 @@ TEST_F(WorldTest, SurroundingTilesForABox) {
 TEST_F(WorldTest, SolidityAgreesWithTheGidsOfBothLayersEverywhere) {
     // A busy map; every point of a fine grid, borders and outside included,
     // must read as the two layers' GIDs and the kind table say.
-    auto layer = world({"#BH.i?X.", "gbC#.HB.", "..##XX..", "H..B..g#", "#?#?#?#?", "########"},
-                       {"..H#....", "#..b..H.", "gB.....#", "..H.#...", "?.......", "..b..BH."});
+    auto layer = world({"=Bh.i!x.", "gb?=.hB.", "..==xx..", "h..B..g=", "=!=!=!=!", "========"},
+                       {"..h=....", "=..b..h.", "gB.....=", "..h.=...", "!.......", "..b..Bh."});
     ASSERT_TRUE(layer);
     auto solidIn = [&](TMXLayer* l, Vec2f p, bool hidden) {
         const uint32_t gid = layer->getGidAt(p, l);

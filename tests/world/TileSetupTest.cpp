@@ -36,7 +36,7 @@ void registerGoalArmature() {
 }  // namespace
 
 TEST_F(WorldTest, MapsWithoutBothTileLayersAreRefused) {
-    const auto rows = withRow(kEmpty, 5, "########");
+    const auto rows = withRow(kEmpty, 5, "========");
     // An "Info" layer half as wide as the map.
     std::string narrowInfo = mapXml({{"Items", rows}});
     narrowInfo.insert(narrowInfo.rfind("</map>"), layerXml("Info", std::vector<std::string>(6, "....")));
@@ -69,7 +69,7 @@ TEST_F(WorldTest, MapsWithoutBothTileLayersAreRefused) {
 }
 
 TEST_F(WorldTest, BricksGetPlaceholdersThatGlint) {
-    auto layer = world(withRow(withRow(kEmpty, 2, ".BbC.H.."), 5, "########"));
+    auto layer = world(withRow(withRow(kEmpty, 2, ".Bb?.h.."), 5, "========"));
     ASSERT_TRUE(layer);
     struct Case {
         int column;
@@ -119,7 +119,7 @@ TEST_F(WorldTest, ABrickInBothLayersKeepsOnlyTheInfoPlaceholder) {
 }
 
 TEST_F(WorldTest, HurtingTilesJoinTheFrameUpdateAndStayVisible) {
-    auto layer = world(withRow(kEmpty, 5, "##XX####"));
+    auto layer = world(withRow(kEmpty, 5, "==xx===="));
     ASSERT_TRUE(layer);
     const auto marks = childrenTagged(layer.get(), kSpHurtTile);
     ASSERT_EQ(marks.size(), 2u);
@@ -133,7 +133,7 @@ TEST_F(WorldTest, HurtingTilesJoinTheFrameUpdateAndStayVisible) {
 
 TEST_F(WorldTest, PowerUpsUnderBricksAreHiddenAndFoundLater) {
     // Heart and star in "Items" under bricks of "Info"; a clock in "Info" under a brick of "Items".
-    auto layer = world(withRow(kEmpty, 2, ".h.s.B.."), withRow(kEmpty, 2, ".B.B.k.."));
+    auto layer = world(withRow(kEmpty, 2, ".+.*.B.."), withRow(kEmpty, 2, ".B.B.t.."));
     ASSERT_TRUE(layer);
     struct Case {
         int column;
@@ -155,7 +155,7 @@ TEST_F(WorldTest, PowerUpsUnderBricksAreHiddenAndFoundLater) {
 }
 
 TEST_F(WorldTest, ThePowerUpOfInfoIsFoundFirst) {
-    auto layer = world(withRow(kEmpty, 2, "..h....."), withRow(kEmpty, 2, "..k....."));
+    auto layer = world(withRow(kEmpty, 2, "..+....."), withRow(kEmpty, 2, "..t....."));
     ASSERT_TRUE(layer);
     EXPECT_EQ(layer->powerupTagForPosition({130, 182}), kSpClock);
 }
@@ -163,7 +163,7 @@ TEST_F(WorldTest, ThePowerUpOfInfoIsFoundFirst) {
 TEST_F(WorldTest, StartAndGoalTilesLeaveTheMap) {
     registerGoalArmature();
     // Two start tiles: the last one visited (column by column) wins.
-    auto layer = world(withRow(withRow(kEmpty, 1, "S......."), 4, "...S..E."));
+    auto layer = world(withRow(withRow(kEmpty, 1, "@......."), 4, "...@..F."));
     ASSERT_TRUE(layer);
     EXPECT_EQ(layer->heroStartPos, Vec2f(3 * 52 + 26, 52));
     EXPECT_EQ(layer->goalPos, Vec2f(6 * 52 + 26, 52));
@@ -184,7 +184,7 @@ TEST_F(WorldTest, StartAndGoalTilesLeaveTheMap) {
 TEST_F(WorldTest, AGoalWithoutItsArmatureStillCounts) {
     ArmatureDataManager::getInstance()->removeArmatureData("end");
     testing::internal::CaptureStderr();
-    auto layer = world(withRow(kEmpty, 4, "......E."));
+    auto layer = world(withRow(kEmpty, 4, "......F."));
     const std::string message = testing::internal::GetCapturedStderr();
     ASSERT_TRUE(layer);
     // No picture: the tile stays to mark the goal, which is where it was.
@@ -194,7 +194,7 @@ TEST_F(WorldTest, AGoalWithoutItsArmatureStillCounts) {
 }
 
 TEST_F(WorldTest, TilesThatSpawnNothingStay) {
-    auto layer = world(withRow(kEmpty, 5, "#gi?####"), withRow(kEmpty, 1, "#gi?...."));
+    auto layer = world(withRow(kEmpty, 5, "=gi!===="), withRow(kEmpty, 1, "=gi!...."));
     ASSERT_TRUE(layer);
     for (TMXLayer* l : {layer->itemsLayer, layer->infoLayer}) {
         const float row = l == layer->itemsLayer ? 5 : 1;
@@ -210,7 +210,7 @@ TEST_F(WorldTest, TilesThatSpawnNothingStay) {
 // Water and lava are pictures in the pits: nothing solid, nothing spawned;
 // their surfaces roll, each cell swapping to its other frame every half second.
 TEST_F(WorldTest, WaterAndLavaAreOnlyPicturesWhoseSurfacesRoll) {
-    auto layer = world(withRow(withRow(kEmpty, 4, "##ww##vv"), 5, "##WW##VV"), withRow(kEmpty, 4, "....w..."));
+    auto layer = world(withRow(withRow(kEmpty, 4, "==;;==(("), 5, "==::==ll"), withRow(kEmpty, 4, "....;..."));
     ASSERT_TRUE(layer);
     EXPECT_EQ(layer->getChildrenCount(), 1u);   // the map alone
     for (float x : {2.0f, 3.0f, 6.0f, 7.0f})
@@ -252,8 +252,8 @@ TEST_F(WorldTest, PickUpsFromTheMap) {
 
 TEST_F(WorldTest, GemsAreNumberedInVisitingOrder) {
     // Visiting order: column 0 (row 4); column 1: row 1 of "Info", then row 3 of "Items"; column 3.
-    const auto items = withRow(withRow(kEmpty, 3, ".G......"), 4, "G.......");
-    const auto info = withRow(withRow(kEmpty, 1, ".G......"), 0, "...G....");
+    const auto items = withRow(withRow(kEmpty, 3, ".e......"), 4, "e.......");
+    const auto info = withRow(withRow(kEmpty, 1, ".e......"), 0, "...e....");
     struct Case {
         const char* what;
         std::array<bool, 3> found;
@@ -304,8 +304,8 @@ TEST_F(WorldTest, ClassBackedKindsGoThroughTheRegistry) {
 
     // A lift with three cells to its right holding all sorts, in both layers,
     // and a cell beyond them; a bridge; a walker with no spawner yet.
-    const auto items = withRow(withRow(kEmpty, 2, ".L#BG#.."), 4, "r.n.n...");
-    const auto info = withRow(kEmpty, 2, "..H#k##.");
+    const auto items = withRow(withRow(kEmpty, 2, ".-=Be=.."), 4, "_.n.n...");
+    const auto info = withRow(kEmpty, 2, "..h=t==.");
     testing::internal::CaptureStderr();
     auto layer = world(items, info);
     const std::string message = testing::internal::GetCapturedStderr();

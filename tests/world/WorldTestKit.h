@@ -29,6 +29,7 @@
 #include "engine/tilemap/TMXTiledMap.h"
 #include "world/SpawnRegistry.h"
 #include "world/TileMapLayer.h"
+#include "kit/MapLegend.h"
 #include "kit/TestKit.h"
 
 namespace worldtest {
@@ -48,21 +49,7 @@ constexpr uint32_t kGidSolid = 1, kGidBg = 3, kGidInert = 22, kGidUsed = 19, kGi
                    kGidWaterTop = 55, kGidWaterTop2 = 56, kGidWater = 57, kGidLavaTop = 58, kGidLavaTop2 = 63,
                    kGidLava = 64, kGidUnknown = 140;
 
-// One character per cell, rows from the top.
-inline uint32_t gidFor(char c) {
-    static const std::map<char, uint32_t> legend = {
-        {'.', 0},           {'#', kGidSolid},   {'g', kGidBg},        {'i', kGidInert},
-        {'u', kGidUsed},    {'B', kGidBrick},   {'b', kGidBrick2},    {'C', kGidCoinBrick},
-        {'H', kGidHidden},  {'X', kGidHurt},    {'S', kGidHero},      {'E', kGidEnd},
-        {'h', kGidHeart},   {'l', kGidLifeHeart}, {'s', kGidStar},    {'k', kGidClock},
-        {'o', kGidGold},    {'p', kGidBulletPowerup}, {'G', kGidGem}, {'r', kGidBridge},
-        {'L', kGidLift},    {'n', kGidNormal1}, {'?', kGidUnknown},
-        {'w', kGidWaterTop}, {'W', kGidWater},  {'v', kGidLavaTop},   {'V', kGidLava},
-    };
-    auto it = legend.find(c);
-    EXPECT_NE(it, legend.end()) << "no GID for '" << c << "'";
-    return it == legend.end() ? 0 : it->second;
-}
+// One character per cell (kit/MapLegend.h), rows from the top.
 
 inline std::string layerXml(const std::string& name, const std::vector<std::string>& rows) {
     const size_t width = rows.empty() ? 0 : rows[0].size();
@@ -72,7 +59,7 @@ inline std::string layerXml(const std::string& name, const std::vector<std::stri
     for (size_t r = 0; r < rows.size(); ++r) {
         EXPECT_EQ(rows[r].size(), width) << "row " << r << " of " << name;
         for (size_t c = 0; c < rows[r].size(); ++c) {
-            s << gidFor(rows[r][c]);
+            s << testkit::gidOf(rows[r][c]);
             if (r + 1 < rows.size() || c + 1 < rows[r].size()) s << ",";
         }
         s << "\n";
@@ -143,8 +130,8 @@ protected:
     void SetUp() override {
         dir_ = testkit::testDir("brolt-world");
         ASSERT_TRUE(Image::savePNG((dir_ / "tiles.png").string(), kSetPixels, kSetPixels, tilesetPixels()));
+        testkit::resetSingletons();
         ASSERT_TRUE(testkit::openStoreIn(dir_));
-        Director::getInstance()->resetForTests();
         data = testkit::freshData();
         addWorldFrames();
 
@@ -155,12 +142,8 @@ protected:
     }
 
     void TearDown() override {
-        for (SpriteType k = 0; k <= kSpBg; ++k) SpawnRegistry::unregisterSpawner(k);
-        Director::getInstance()->resetForTests();
-        DataStub::resetInstanceForTests();
         scene.reset();
-        TextureCache::getInstance()->removeAllTextures();
-        UserDefault::getInstance()->close();
+        testkit::resetSingletons();
         std::filesystem::remove_all(dir_);
     }
 

@@ -1,5 +1,7 @@
 #include "LevelDraft.h"
 
+#include "DraftLegend.h"
+
 #include <algorithm>
 #include <sstream>
 #include <vector>
@@ -7,64 +9,10 @@
 
 namespace {
 
-// The draft characters, one tile each (the legend the first drafts were
-// written in; docs/levels-howto.md shows it by theme).
+// The GID of a draft character; -1 for a character the legend lacks.
 int gidOf(char c) {
-    switch (c) {
-        case '.': return 0;
-        case '=': return 1;   case '#': return 13;   // meadow ground top, fill
-        case 'd': return 2;   // meadow fill with stones
-        case 'K': return 38;  case 'D': return 14;   // desert top, fill
-        case 'I': return 39;  case 'S': return 15;   // snow top, fill
-        case 'r': return 40;  case 'R': return 16;   // cave top, fill
-        case 'q': return 41;  case 'Q': return 17;   // castle top, fill
-        case 'k': return 37;  // meadow top (the same picture as '=')
-        case 'c': return 25;  case 'C': return 26;   // meadow top, left and right end
-        case 'g': return 3;   case 'G': return 4;    // second kind of ground: dark stone, dark brick
-        case 's': return 5;   // stone block
-        case 'O': return 49;  // crate
-        case 'E': return 50;  case 'W': return 51;  case 'V': return 52;   // sandstone, ice, crystal rock
-        case 'H': return 53;  case 'M': return 54;   // castle block, steel block
-        case '[': return 73;  case ']': return 74;   // pipe mouth, left and right half
-        case '{': return 75;  case '}': return 76;   // pipe, left and right half
-        case '_': return 68;  case '%': return 69;  case '&': return 70;   // bridge: left end, middle, right end
-        case 'B': return 32;  // brick
-        case 'b': return 31;  // brick, second picture
-        case '?': return 33;  // coin brick
-        case 'h': return 34;  // hidden brick
-        case 'x': return 35;  // hurting tile
-        case 'o': return 20;  // gold coin
-        case '*': return 21;  // star (under a brick)
-        case '+': return 23;  // heart (under a brick)
-        case 'L': return 24;  // life heart (under a brick)
-        case 't': return 36;  // clock (under a brick)
-        case 'e': return 83;  // gem
-        case '@': return 45;  // hero start
-        case 'F': return 46;  // goal
-        case 'p': return 59;  // bullet pick-up
-        case 'P': return 60;  // bullet source
-        case '-': return 91;  // lift
-        case '~': return 7;   // side lift
-        case 'v': return 103; // drop lift
-        case 'n': return 121; // walker
-        case 'y': return 122; // ghost
-        case 'a': return 123; // attacking walker
-        case 'A': return 131; // ledge-turning walker
-        case '^': return 124; // prick
-        case 'f': return 125; // fly
-        case '2': return 129; // hovering flier
-        case 'w': return 126; // water leaper
-        case 'm': return 127; // mother
-        case 'u': return 128; // sewer
-        case 'T': return 130; // turret
-        case 'j': return 133; // fire leaper
-        case '|': return 44;  // sword
-        case 'Z': return 119; // boss
-        case 'i': return 22;  // signpost
-        case ':': return 57;  // water (its top cell the surface)
-        case 'l': return 64;  // lava (its top cell the surface)
-        default: return -1;
-    }
+    uint32_t gid = 0;
+    return DraftLegend::gidOf(c, &gid) ? int(gid) : -1;
 }
 
 struct Block {

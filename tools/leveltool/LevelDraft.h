@@ -2,7 +2,7 @@
 //
 // The draft is a first line "Idea: <the level's idea in a few words>" and two
 // blocks, "Items:" and "Info:", each a picture of the map, top row first, one
-// character a cell (the legend is in docs/levels-howto.md and below, in gidOf).
+// character a cell (the legend is in docs/levels-howto.md and in DraftLegend.h).
 // Rows shorter than the widest are filled with '.'; a missing "Info:" block
 // is an empty layer.
 #pragma once
