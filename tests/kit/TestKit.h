@@ -19,6 +19,7 @@
 #include "engine/UserDefault.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/audio/AudioEngine.h"
+#include "services/AdsKit.h"
 #include "services/AssetsStub.h"
 #include "services/HouseAds.h"
 #include "world/SpawnRegistry.h"
@@ -69,6 +70,7 @@ inline void resetSingletons() {
     for (SpriteType k = 0; k <= kSpBg; ++k) SpawnRegistry::unregisterSpawner(k);
     AssetsStub::getInstance()->resetForTests();
     HouseAds::get().resetForTests();
+    AdsKit::reset();
     PlayerNotice::resetForTests();
     engine::Director::getInstance()->resetForTests();
     engine::AudioEngine::end();

@@ -130,14 +130,9 @@ protected:
     void TearDown() override {
         trace::setEnabled(false);
         trace::take();
-        Director::getInstance()->resetForTests();
-        AudioEngine::end();
-        DataStub::resetInstanceForTests();
-        AdsKit::reset();
         UrlOpener::setHandler(nullptr);
         scene.reset();
-        UserDefault::getInstance()->close();
-        FileUtils::getInstance()->setSearchPaths({});
+        testkit::resetSingletons();
         std::filesystem::remove_all(dir_);
     }
 

@@ -106,12 +106,8 @@ protected:
     void TearDown() override {
         trace::setEnabled(false);
         trace::take();
-        Director::getInstance()->resetForTests();
         noti_.reset();
-        AudioEngine::end();
-        DataStub::resetInstanceForTests();
-        UserDefault::getInstance()->close();
-        FileUtils::getInstance()->setSearchPaths({});
+        testkit::resetSingletons();
         if (!dir_.empty()) std::filesystem::remove_all(dir_);
     }
 
