@@ -178,8 +178,9 @@ public:
     const rapidjson::Value* getSubPromotesDoc(int i);
     void showMyAdsIfCan();
     // Takes a configuration text into myAdsDoc and the counts; false (and
-    // nothing loaded) when it is not a house-ads configuration.
-    bool loadMyAdsConfig(const std::string& text);
+    // nothing loaded, *reason saying why) when it is not a house-ads
+    // configuration or is over the size or nesting caps.
+    bool loadMyAdsConfig(const std::string& text, std::string* reason = nullptr);
     std::string getMyAdsPreUrl();
     // Starts the download of the configuration (a timer callback's signature).
     void checkAdsServer(float dt);

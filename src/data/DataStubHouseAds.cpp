@@ -13,6 +13,7 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
+#include "engine/JsonReader.h"
 #include "engine/UserDefault.h"
 #include "engine/net/Downloader.h"
 #include "services/HouseAds.h"
@@ -102,13 +103,21 @@ void DataStub::showMyAdsIfCan() {
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("MSG_SHOW_MY_ADS");
 }
 
-bool DataStub::loadMyAdsConfig(const std::string& text) {
+bool DataStub::loadMyAdsConfig(const std::string& text, std::string* reason) {
+    std::string ignored;
+    if (!reason) reason = &ignored;
     auto doc = std::make_shared<rapidjson::Document>();
-    doc->Parse(text.c_str(), text.size());
-    if (doc->HasParseError() || !doc->IsObject()) return false;
+    if (!engine::JsonReader::parse(text, size_t(HouseAds::kMaxConfigBytes), *doc, *reason)) return false;
+    if (!doc->IsObject()) {
+        *reason = "not a JSON object";
+        return false;
+    }
     const int ads = listCount(*doc, "ads");
     const int promotes = listCount(*doc, "promotes");
-    if (ads < 0 && promotes < 0) return false;
+    if (ads < 0 && promotes < 0) {
+        *reason = "neither \"ads\" nor \"promotes\" is a list";
+        return false;
+    }
     myAdsCount = std::max(ads, 0);
     myPromotesCount = std::max(promotes, 0);
     myAdsLoaded = ads >= 0;

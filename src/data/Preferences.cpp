@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <memory>
 
+#include "data/Settings.h"
 #include "engine/FileUtils.h"
+#include "engine/JsonReader.h"
 
 using engine::KeyCode;
 
@@ -111,12 +113,10 @@ std::string Preferences::keysText(Action action) const {
     return text.empty() ? "-" : text;
 }
 
-Preferences Preferences::fromJson(const std::string& settingsText) {
+Preferences Preferences::fromJson(const rapidjson::Value& settings) {
     Preferences p;
-    rapidjson::Document doc;
-    doc.Parse(settingsText.c_str(), settingsText.size());
-    if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember(kMember) || !doc[kMember].IsObject()) return p;
-    const auto& o = doc[kMember];
+    if (!settings.IsObject() || !settings.HasMember(kMember) || !settings[kMember].IsObject()) return p;
+    const auto& o = settings[kMember];
     auto volume = [&](const char* name, int& out) {
         if (o.HasMember(name) && o[name].IsInt()) out = std::clamp(o[name].GetInt(), 0, 100);
     };
@@ -125,29 +125,32 @@ Preferences Preferences::fromJson(const std::string& settingsText) {
     if (o.HasMember("fullscreen") && o["fullscreen"].IsBool()) p.fullscreen = o["fullscreen"].GetBool();
     if (o.HasMember("pauseOnFocusLoss") && o["pauseOnFocusLoss"].IsBool())
         p.pauseOnFocusLoss = o["pauseOnFocusLoss"].GetBool();
-    if (o.HasMember("keys") && o["keys"].IsObject()) {
-        const auto& k = o["keys"];
-        for (int a = 0; a < kActionCount; ++a) {
-            const char* name = actionName(Action(a));
-            if (!k.HasMember(name) || !k[name].IsArray()) continue;
-            std::vector<KeyCode> list;
-            for (const auto& v : k[name].GetArray()) {
-                if (list.size() >= kMaxKeysPerAction) break;
-                if (!v.IsString()) continue;
-                const KeyCode code = engine::keyCodeFromName(v.GetString());
-                if (code != KeyCode::None) list.push_back(code);
-            }
-            if (!list.empty()) p.keys[size_t(a)] = list;
+    if (!o.HasMember("keys") || !o["keys"].IsObject()) return p;
+    const auto& k = o["keys"];
+    for (int a = 0; a < kActionCount; ++a) {
+        const char* name = actionName(Action(a));
+        if (!k.HasMember(name) || !k[name].IsArray()) continue;
+        std::vector<KeyCode> list;
+        for (const auto& v : k[name].GetArray()) {
+            if (list.size() >= kMaxKeysPerAction) break;
+            if (!v.IsString()) continue;
+            const KeyCode code = engine::keyCodeFromName(v.GetString());
+            if (code != KeyCode::None) list.push_back(code);
         }
+        if (!list.empty()) p.keys[size_t(a)] = list;
     }
     return p;
 }
 
+Preferences Preferences::fromJson(const std::string& settingsText) {
+    rapidjson::Document doc;
+    std::string reason;
+    if (!engine::JsonReader::parse(settingsText, Settings::kMaxFileBytes, doc, reason)) return Preferences();
+    return fromJson(doc);
+}
+
 Preferences& Preferences::get() {
-    if (!current()) {
-        auto text = engine::FileUtils::getInstance()->getStringFromFile(settingsPath());
-        current() = std::make_unique<Preferences>(text ? fromJson(*text) : Preferences());
-    }
+    if (!current()) current() = std::make_unique<Preferences>(Settings::takePreferences());
     return *current();
 }
 
@@ -159,8 +162,9 @@ bool Preferences::save() const {
     const std::string path = settingsPath();
     auto* files = engine::FileUtils::getInstance();
     rapidjson::Document doc;
-    if (auto text = files->getStringFromFile(path)) doc.Parse(text->c_str(), text->size());
-    if (doc.HasParseError() || !doc.IsObject()) doc.SetObject();   // the machine's settings keep their defaults
+    std::string reason;
+    // Through the settings' own guards; the machine's settings keep their defaults when the file is not sound.
+    if (!engine::JsonReader::parseFile(path, Settings::kMaxFileBytes, doc, reason) || !doc.IsObject()) doc.SetObject();
     auto& alloc = doc.GetAllocator();
     rapidjson::Value o(rapidjson::kObjectType);
     o.AddMember("musicVolume", musicVolume, alloc);

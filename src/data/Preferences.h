@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <rapidjson/fwd.h>
+
 #include "engine/Events.h"
 
 struct Preferences {
@@ -45,12 +47,14 @@ struct Preferences {
     // pause begins with escape, which always pauses.
     std::string keysText(Action action) const;
 
-    // The preferences of this run, read on first use from the writable folder.
+    // The preferences of this run, read with the settings (see Settings::get).
     static Preferences& get();
     // Writes them into settings.json; false (with a message) when it cannot.
     bool save() const;
-    // Reads the "preferences" object of a settings text; missing, damaged or
-    // out-of-range entries keep their defaults.
+    // Reads the "preferences" object of a settings document; missing, damaged
+    // or out-of-range entries keep their defaults.
+    static Preferences fromJson(const rapidjson::Value& settings);
+    // The same from a settings text (read as the settings reader reads it).
     static Preferences fromJson(const std::string& settingsText);
     // Tests: use these from now on (saving still writes the file), or forget
     // them so the next get() reads the file again.

@@ -12,7 +12,9 @@
 #include <optional>
 #include <system_error>
 
+#include "data/Preferences.h"
 #include "engine/FileUtils.h"
+#include "engine/JsonReader.h"
 #include "engine/TextureKey.h"
 
 namespace {
@@ -21,13 +23,18 @@ std::unique_ptr<Settings>& current() {
     return settings;
 }
 
+// What the first load read, until Preferences::get takes it.
+std::unique_ptr<Preferences>& preferencesRead() {
+    static std::unique_ptr<Preferences> prefs;
+    return prefs;
+}
+
+std::string settingsPath() { return engine::FileUtils::getInstance()->getWritablePath() + "settings.json"; }
+
 // Reads the fields that are present and well typed; answers false with a
 // reason when the document is not a settings object.
-bool readSettings(const std::string& text, Settings& out, std::string& reason) {
-    rapidjson::Document doc;
-    // Iterative: a hostile file nested a million deep must not exhaust the stack.
-    doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
-    if (doc.HasParseError() || !doc.IsObject()) {
+bool readSettings(const rapidjson::Document& doc, Settings& out, std::string& reason) {
+    if (!doc.IsObject()) {
         reason = "not a JSON object";
         return false;
     }
@@ -69,7 +76,8 @@ bool readSettings(const std::string& text, Settings& out, std::string& reason) {
 }  // namespace
 
 bool Settings::parse(const std::string& text, Settings& out, std::string& reason) {
-    return readSettings(text, out, reason);
+    rapidjson::Document doc;
+    return engine::JsonReader::parse(text, kMaxFileBytes, doc, reason) && readSettings(doc, out, reason);
 }
 
 Settings::Settings() {
@@ -98,25 +106,21 @@ std::string Settings::toJson() const {
     return std::string(buffer.GetString()) + "\n";
 }
 
-Settings Settings::loadOrCreate(const std::string& path) {
+Settings Settings::loadOrCreate(const std::string& path, Preferences* preferences) {
     auto* files = engine::FileUtils::getInstance();
     Settings settings;
+    if (preferences) *preferences = Preferences();
     if (!std::filesystem::exists(path)) {
         files->writeStringToFile(settings.toJson(), path);
         return settings;
     }
-    std::string reason = "unreadable";
-    std::error_code sizeError;
-    const auto size = std::filesystem::file_size(path, sizeError);
-    std::optional<std::string> text;
-    if (sizeError)
-        reason = "not a readable file";
-    else if (size > kMaxFileBytes)
-        reason = "larger than " + std::to_string(kMaxFileBytes / 1024) + " KiB";
-    else
-        text = files->getStringFromFile(path);
+    std::string reason;
+    rapidjson::Document doc;
     Settings parsed;
-    if (text && readSettings(*text, parsed, reason)) return parsed;
+    if (engine::JsonReader::parseFile(path, kMaxFileBytes, doc, reason) && readSettings(doc, parsed, reason)) {
+        if (preferences) *preferences = Preferences::fromJson(doc);
+        return parsed;
+    }
 
     // A name of its own: a second damaged file in the same second keeps the first.
     const std::string stamp = path + ".damaged-" + std::to_string(std::time(nullptr));
@@ -138,10 +142,19 @@ Settings Settings::loadOrCreate(const std::string& path) {
 
 const Settings& Settings::get() {
     if (!current()) {
-        const std::string path = engine::FileUtils::getInstance()->getWritablePath() + "settings.json";
-        current() = std::make_unique<Settings>(loadOrCreate(path));
+        auto prefs = std::make_unique<Preferences>();
+        current() = std::make_unique<Settings>(loadOrCreate(settingsPath(), prefs.get()));
+        preferencesRead() = std::move(prefs);
     }
     return *current();
+}
+
+Preferences Settings::takePreferences() {
+    get();
+    if (auto prefs = std::move(preferencesRead())) return *prefs;
+    Preferences prefs;
+    loadOrCreate(settingsPath(), &prefs);
+    return prefs;
 }
 
 bool Settings::isHostAndPort(const std::string& text) {

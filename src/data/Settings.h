@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+struct Preferences;
+
 struct Settings {
     // The game's own server, by numeric address and by name: "host" or
     // "host:port". House ads and the asset update start with the address.
@@ -26,11 +28,17 @@ struct Settings {
     static constexpr std::uintmax_t kMaxFileBytes = 64 * 1024;
 
     Settings();
-    // The settings of this run, loaded on first use from the writable folder.
+    // The settings of this run, loaded on first use from the writable folder
+    // together with the player's preferences: the file is read once.
     static const Settings& get();
-    // Reads a settings file; a missing one is created with the defaults, a
-    // damaged one is renamed aside with a message and replaced by the defaults.
-    static Settings loadOrCreate(const std::string& path);
+    // The preferences that load read, for Preferences::get; read again from
+    // the file (the same way) when they were already taken.
+    static Preferences takePreferences();
+    // Reads a settings file, and the preferences kept in it when asked; a
+    // missing one is created with the defaults, a damaged one (unreadable,
+    // too large, nested too deep, not a settings object) is renamed aside
+    // with a message and replaced by the defaults.
+    static Settings loadOrCreate(const std::string& path, Preferences* preferences = nullptr);
     // The fields of a settings text over the defaults in out; false with a
     // reason when the text is not a settings object.
     static bool parse(const std::string& text, Settings& out, std::string& reason);

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/FileUtils.h"
+#include "engine/JsonReader.h"
 
 namespace {
 
@@ -46,8 +47,8 @@ std::optional<AdsKitConfig> AdsKitConfig::parse(const std::string& text, std::st
     std::string ignored;
     if (!error) error = &ignored;
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
-    if (doc.HasParseError() || !doc.IsObject()) {
+    if (!engine::JsonReader::parse(text, kMaxFileBytes, doc, *error)) return std::nullopt;
+    if (!doc.IsObject()) {
         *error = "not a JSON object";
         return std::nullopt;
     }
@@ -111,15 +112,15 @@ std::optional<AdsKitConfig> AdsKitConfig::parse(const std::string& text, std::st
 AdsKitConfig AdsKitConfig::load(const std::string& file) {
     auto* files = engine::FileUtils::getInstance();
     const std::string path = files->fullPathForFilename(file);
-    std::optional<std::string> text;
-    if (!path.empty()) text = files->getStringFromFile(path);
-    if (!text) {
+    if (path.empty()) {
         std::fprintf(stderr, "brolt: the ads kit's configuration %s is missing; using the desktop defaults\n",
                      file.c_str());
         return defaults();
     }
     std::string error;
-    if (auto parsed = parse(*text, &error)) return *parsed;
+    std::optional<AdsKitConfig> parsed;
+    if (auto text = engine::JsonReader::readFile(path, kMaxFileBytes, error)) parsed = parse(*text, &error);
+    if (parsed) return *parsed;
     std::fprintf(stderr, "brolt: %s: %s; using the desktop defaults\n", path.c_str(), error.c_str());
     return defaults();
 }

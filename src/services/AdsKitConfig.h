@@ -3,6 +3,7 @@
 // analytics provider and the desktop provider's timings.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,13 +25,17 @@ struct AdsKitConfig {
     float videoLoadSeconds = 3.0f;          // from init (and after each view) to ready
     float videoSeconds = 5.0f;              // how long the video card plays
 
+    // The file is a few hundred bytes; anything past this is not ours.
+    static constexpr size_t kMaxFileBytes = 64 * 1024;
+
     // "level_complete" and "video" on the desktop provider, the JSON-lines analytics.
     static AdsKitConfig defaults();
     // nullopt and *error (what is wrong, naming the key) for a document that
     // is not a kit configuration.
     static std::optional<AdsKitConfig> parse(const std::string& text, std::string* error);
-    // Through the content search paths; a missing or bad file gives one
-    // message on stderr and the defaults.
+    // Through the content search paths; a missing or bad file (too large,
+    // nested too deep, not a kit configuration) gives one message on stderr
+    // and the defaults.
     static AdsKitConfig load(const std::string& file = "ads_kit.json");
 
     const Placement* find(const std::string& name) const;

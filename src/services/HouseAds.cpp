@@ -11,6 +11,7 @@
 #include "data/DataStub.h"
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
+#include "engine/JsonReader.h"
 #include "engine/net/Downloader.h"
 
 namespace fs = std::filesystem;
@@ -32,11 +33,6 @@ bool hasTextIfAny(const rapidjson::Value& entry, const char* key) {
     return !entry.HasMember(key) || entry[key].IsString();
 }
 
-int64_t sizeOf(const std::string& path) {
-    std::error_code ec;
-    const auto size = fs::file_size(path, ec);
-    return ec ? -1 : int64_t(size);
-}
 }  // namespace
 
 HouseAds& HouseAds::get() {
@@ -112,18 +108,13 @@ void HouseAds::arrived(const std::string& identifier, const std::string& path) {
 
 void HouseAds::configArrived(const std::string& path) {
     DataStub* data = DataStub::getInstance();
-    const int64_t size = sizeOf(path);
-    if (size < 0 || size > kMaxConfigBytes) {
-        std::fprintf(stderr, "brolt: house ads: %s is larger than %lld bytes; not used\n", path.c_str(),
-                     static_cast<long long>(kMaxConfigBytes));
+    std::string reason;
+    auto text = engine::JsonReader::readFile(path, size_t(kMaxConfigBytes), reason);
+    if (!text || !data->loadMyAdsConfig(*text, &reason)) {
+        std::fprintf(stderr, "brolt: house ads: %s is not a house-ads configuration (%s); no house ad shows\n",
+                     path.c_str(), reason.c_str());
         std::error_code ec;
         fs::remove(path, ec);
-        return;
-    }
-    std::optional<std::string> text = engine::FileUtils::getInstance()->getStringFromFile(path);
-    if (!text || !data->loadMyAdsConfig(*text)) {
-        std::fprintf(stderr, "brolt: house ads: %s is not a house-ads configuration; no house ad shows\n",
-                     path.c_str());
         return;
     }
     fetchPictures();

@@ -32,10 +32,12 @@ TEST(AdsKitConfigTest, TheShippedFileAndBadOnes) {
     EXPECT_EQ(shipped->videoSeconds, 5.0f);
 
     struct Case {
-        const char* text;
+        std::string text;
         const char* mentions;
     } bad[] = {
         {"[]", "JSON object"},
+        {std::string(60000, '['), "nested deeper"},
+        {R"({"placements": {}, "x": ")" + std::string(AdsKitConfig::kMaxFileBytes, ' ') + "\"}", "larger than 64 KiB"},
         {R"({"placements":[]})", "placements"},
         {R"({"placements":{"video":{"kind":"banner","provider":"desktop"}}})", "kind"},
         {R"({"placements":{"video":{"kind":"rewarded_video"}}})", "provider"},
@@ -46,8 +48,8 @@ TEST(AdsKitConfigTest, TheShippedFileAndBadOnes) {
     };
     for (const Case& c : bad) {
         error.clear();
-        EXPECT_FALSE(AdsKitConfig::parse(c.text, &error)) << c.text;
-        EXPECT_NE(error.find(c.mentions), std::string::npos) << c.text << " -> " << error;
+        EXPECT_FALSE(AdsKitConfig::parse(c.text, &error)) << c.mentions;
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << c.mentions << " -> " << error;
     }
 }
 

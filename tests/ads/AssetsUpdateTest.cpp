@@ -200,6 +200,18 @@ TEST_F(AssetsUpdateTest, ABadHashACutOffFileOrAClimbingPathLeavesTheInstalledSet
         {"a manifest that does not parse",
          [&] { server.route("/brolt/36/update/project.manifest", {200, "{\"version\": \"3.0\", \"assets\": ["}); },
          {Code::ERROR_PARSE_MANIFEST}},
+        {"a manifest nested a megabyte deep",
+         [&] {
+             server.route("/brolt/36/update/version.manifest", {200, R"({"version":"3.0"})"});
+             server.route("/brolt/36/update/project.manifest", {200, std::string(1000000, '[')});
+         },
+         {Code::ERROR_PARSE_MANIFEST}},
+        {"a version file nested a megabyte deep, then the manifest",
+         [&] {
+             server.route("/brolt/36/update/version.manifest", {200, std::string(1000000, '[')});
+             server.route("/brolt/36/update/project.manifest", {200, "{\"version\":\"3.0\",\"x\":" + std::string(100000, '[') + std::string(100000, ']') + "}"});
+         },
+         {Code::ERROR_PARSE_MANIFEST}},
         {"no manifest on the server",
          [&] { server.route("/brolt/36/update/project.manifest", {404, "gone"}); },
          {Code::ERROR_DOWNLOAD_MANIFEST}},

@@ -284,6 +284,19 @@ TEST_F(HouseAdsTest, TheConfigurationAndPicturesLoadFromTheServerAndBadOnesAreRe
     services_test::pumpUntil([&] { return data->downloader->pendingCount() == 0; });
     EXPECT_FALSE(data->myAdsLoaded);
     EXPECT_FALSE(slotShowsHouseAd());
+
+    // And one nested deeper than any stack, under the size cap: refused with one message.
+    data = testkit::freshData();
+    data->serverHost = "127.0.0.1:" + std::to_string(server.port());
+    HouseAds::get().resetForTests();
+    server.route("/brolt/36/server_config.js", {200, std::string(250 * 1024, '[')});
+    testing::internal::CaptureStderr();
+    HouseAds::get().startLoading();
+    services_test::pumpUntil([&] { return data->downloader->pendingCount() == 0; });
+    const std::string messages = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(data->myAdsLoaded);
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), '\n'), 1) << messages;
+    EXPECT_NE(messages.find("nested deeper"), std::string::npos) << messages;
 }
 
 TEST_F(HouseAdsTest, NothingLoadsOrShowsWhileTheSettingIsOff) {

@@ -5,7 +5,9 @@
 #include <fstream>
 #include <functional>
 
+#include "data/Preferences.h"
 #include "data/Settings.h"
+#include "engine/JsonReader.h"
 #include "kit/TestKit.h"
 
 namespace {
@@ -42,12 +44,37 @@ TEST_F(SettingsTest, MissingFileIsCreatedWithTheDefaults) {
     EXPECT_EQ(Settings::loadOrCreate(path_).serverHost, s.serverHost);
 }
 
-TEST_F(SettingsTest, DeepNestingInsideAGoodFileIsRead) {
-    // Far deeper than a recursive parser's stack allows, still within the size cap.
-    const int depth = 30000;
-    write("{\"serverHost\":\"deep.example\",\"extra\":" + std::string(depth, '[') + std::string(depth, ']') + "}");
+TEST_F(SettingsTest, NestingIsReadToTheReadersCapAndSetAsideBeyondIt) {
+    const auto withExtra = [](int depth) {
+        return "{\"serverHost\":\"deep.example\",\"extra\":" + std::string(size_t(depth), '[') +
+               std::string(size_t(depth), ']') + "}";
+    };
+    write(withExtra(engine::JsonReader::kMaxDepth - 1));
     EXPECT_EQ(Settings::loadOrCreate(path_).serverHost, "deep.example");
     EXPECT_EQ(setAside(), 0);
+    // Far deeper than a recursive parser's stack allows, still within the size cap.
+    write(withExtra(30000));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Settings::loadOrCreate(path_).serverHost, Settings().serverHost);
+    const std::string messages = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(setAside(), 1);
+    EXPECT_NE(messages.find("nested deeper"), std::string::npos) << messages;
+}
+
+// The preferences come from the same read of the file as the settings.
+TEST_F(SettingsTest, ThePreferencesAreReadWithTheSettings) {
+    write(R"({"serverHost": "games.example", "preferences": {"musicVolume": 40, "keys": {"jump": ["w"]}}})");
+    Preferences prefs;
+    EXPECT_EQ(Settings::loadOrCreate(path_, &prefs).serverHost, "games.example");
+    EXPECT_EQ(prefs.musicVolume, 40);
+    EXPECT_EQ(prefs.keys[size_t(Preferences::Action::Jump)], std::vector<engine::KeyCode>{engine::KeyCode::LowerW});
+    // A damaged file gives the defaults of both, with the one message of the settings.
+    write(R"({"serverHost": 7, "preferences": {"musicVolume": 40}})");
+    testing::internal::CaptureStderr();
+    Settings::loadOrCreate(path_, &prefs);
+    const std::string messages = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(prefs.musicVolume, 100);
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), '\n'), 1) << messages;
 }
 
 TEST_F(SettingsTest, HostileFilesAreSetAsideAndTheDefaultsUsed) {
@@ -57,6 +84,7 @@ TEST_F(SettingsTest, HostileFilesAreSetAsideAndTheDefaultsUsed) {
     };
     const Case cases[] = {
         {"unclosed nesting", [](const std::string& p) { writeFile(p, std::string(200000, '[')); }},
+        {"unclosed nesting within the size cap", [](const std::string& p) { writeFile(p, std::string(60000, '[')); }},
         {"not an object", [](const std::string& p) { writeFile(p, "[1,2]"); }},
         {"wrong type", [](const std::string& p) { writeFile(p, "{\"serverHost\":7}"); }},
         {"swollen",  // sparse: costs no disk, and must not be read

@@ -286,10 +286,15 @@ TEST_F(LayoutLoaderTest, DeepNestingIsRefusedWithoutExhaustingTheStack) {
     EXPECT_FALSE(load(R"({"root": )" + nodes + "}", &log));
     EXPECT_NE(log.find("nested deeper"), std::string::npos) << log;
 
-    // JSON nested far deeper than any stack would allow a recursive reader.
+    // JSON nested far deeper than any stack would allow a recursive reader:
+    // refused by the reader as a whole, like any damaged file.
     std::string arrays = R"({"root": {"type": "Node", "x": )" + std::string(200000, '[') +
                          std::string(200000, ']') + "}}";
-    EXPECT_TRUE(load(arrays, &log));   // unknown fields are ignored
+    EXPECT_FALSE(load(arrays, &log));
+    EXPECT_NE(log.find("nested deeper"), std::string::npos) << log;
+    // Within the reader's cap an unknown field is ignored, however deep.
+    arrays = R"({"root": {"type": "Node", "x": )" + std::string(200, '[') + std::string(200, ']') + "}}";
+    EXPECT_TRUE(load(arrays, &log)) << log;
 
     std::string limit = R"({"type": "Node"})";
     for (int i = 0; i < LayoutLoader::kMaxDepth; ++i) limit = R"({"type": "Node", "children": [)" + limit + "]}";

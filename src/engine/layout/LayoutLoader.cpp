@@ -5,9 +5,9 @@
 #include <optional>
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include "engine/FileUtils.h"
+#include "engine/JsonReader.h"
 #include "engine/Sprite.h"
 #include "engine/layout/LayoutFields.h"
 #include "engine/layout/TimelineReader.h"
@@ -42,13 +42,9 @@ void logFailure(const std::string& source, const std::string& reason) {
 
 // Reads and checks the top level; on failure logs and answers false.
 bool parse(const std::string& json, const std::string& source, rapidjson::Document& doc) {
-    // A UTF-8 byte-order mark, as some editors write, is not part of the JSON.
-    size_t skip = json.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-    // Iterative: deeply nested input must not exhaust the stack.
-    doc.Parse<rapidjson::kParseIterativeFlag>(json.data() + skip, json.size() - skip);
-    if (doc.HasParseError()) {
-        logFailure(source, "malformed JSON at byte " + std::to_string(doc.GetErrorOffset()) + ": " +
-                               rapidjson::GetParseError_En(doc.GetParseError()));
+    std::string reason;
+    if (!JsonReader::parse(json, LayoutLoader::kMaxFileBytes, doc, reason)) {
+        logFailure(source, reason);
         return false;
     }
     if (!doc.IsObject()) {
@@ -72,10 +68,14 @@ bool parse(const std::string& json, const std::string& source, rapidjson::Docume
 }
 
 std::optional<std::string> readFile(const std::string& file) {
-    auto text = FileUtils::getInstance()->getStringFromFile(file);
-    if (!text)
-        logFailure(file, FileUtils::getInstance()->isFileExist(file) ? "cannot read the layout file"
-                                                                     : "layout file not found");
+    const std::string path = FileUtils::getInstance()->fullPathForFilename(file);
+    if (path.empty()) {
+        logFailure(file, "layout file not found");
+        return std::nullopt;
+    }
+    std::string reason;
+    auto text = JsonReader::readFile(path, LayoutLoader::kMaxFileBytes, reason);
+    if (!text) logFailure(file, "the layout file is " + reason);
     return text;
 }
 

@@ -4,6 +4,7 @@
 // a missing picture or font only logs, and the node is built without it.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -20,6 +21,8 @@ public:
 
     // Children nest at most this deep below the root.
     static constexpr int kMaxDepth = 64;
+    // Our largest layout is some 10 KB; a file past this is not one.
+    static constexpr size_t kMaxFileBytes = 1 << 20;
 
     static RefPtr<Node> createNode(const std::string& file, const NodeHook& hook = nullptr);
     // The same from text in memory; `sourceName` names it in messages.

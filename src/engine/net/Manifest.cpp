@@ -13,6 +13,8 @@
 #include <memory>
 #include <sstream>
 
+#include "engine/JsonReader.h"
+
 namespace engine {
 
 namespace {
@@ -55,13 +57,9 @@ bool Manifest::isSafeAssetPath(const std::string& path) {
 std::optional<Manifest> Manifest::parse(const std::string& text, std::string* error) {
     std::string ignored;
     if (!error) error = &ignored;
-    if (int64_t(text.size()) > kMaxManifestSize) {
-        *error = "larger than " + std::to_string(kMaxManifestSize) + " bytes";
-        return std::nullopt;
-    }
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
-    if (doc.HasParseError() || !doc.IsObject()) {
+    if (!JsonReader::parse(text, size_t(kMaxManifestSize), doc, *error)) return std::nullopt;
+    if (!doc.IsObject()) {
         *error = "not a JSON object";
         return std::nullopt;
     }
@@ -112,18 +110,10 @@ std::optional<Manifest> Manifest::parse(const std::string& text, std::string* er
 }
 
 std::optional<Manifest> Manifest::load(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = "cannot be read";
-        return std::nullopt;
-    }
-    std::string text;
-    char buffer[65536];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        text.append(buffer, size_t(in.gcount()));
-        if (int64_t(text.size()) > kMaxManifestSize) break;
-    }
-    return parse(text, error);
+    std::string ignored;
+    if (!error) error = &ignored;
+    auto text = JsonReader::readFile(path, size_t(kMaxManifestSize), *error);
+    return text ? parse(*text, error) : std::nullopt;
 }
 
 std::string Manifest::toJson() const {

@@ -1,0 +1,101 @@
+// The real program started on a hostile data folder: a settings file nested
+// deeper than any stack or larger than any settings. Each gives one message
+// naming the file, and the game starts.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include "kit/TestKit.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kBinary = fs::path(BROLT_BINARY_DIR) / "brolt";
+const fs::path kRes = fs::path(BROLT_BINARY_DIR) / "res";
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeFile(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+
+std::vector<std::string> linesWith(const std::string& text, const std::string& part) {
+    std::vector<std::string> found;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (line.find(part) != std::string::npos) found.push_back(line);
+    return found;
+}
+
+class HostileStartTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!fs::exists(kBinary) || !fs::exists(kRes / "project_local.manifest"))
+            GTEST_SKIP() << "the program or its content is not built";
+        dir_ = testkit::testDir("brolt-hostile-start");
+        data_ = dir_ / "data";
+        fs::create_directories(data_);
+    }
+    void TearDown() override {
+        if (!dir_.empty()) fs::remove_all(dir_);
+    }
+
+    // A few headless frames; the exit code, stderr in err_.
+    int start() {
+        const std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + kBinary.string() +
+                                " --headless --frames 3 --res-dir " + kRes.string() + " --data-dir " + data_.string() +
+                                " >" + (dir_ / "out.txt").string() + " 2>" + (dir_ / "err.txt").string();
+        const int status = std::system(cmd.c_str());
+        err_ = readFile(dir_ / "err.txt");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    int setAside() const {
+        int n = 0;
+        for (const auto& e : fs::directory_iterator(data_))
+            if (e.path().filename().string().rfind("settings.json.damaged-", 0) == 0) ++n;
+        return n;
+    }
+
+    fs::path dir_, data_;
+    std::string err_;
+};
+
+TEST_F(HostileStartTest, ADeepOrHugeSettingsFileIsSetAsideWithOneMessage) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+    } cases[] = {
+        {"60 KB of [", [](const fs::path& p) { writeFile(p, std::string(60000, '[')); }},
+        {"preferences beside nesting 30000 deep",
+         [](const fs::path& p) {
+             writeFile(p, "{\"preferences\": {\"musicVolume\": 10}, \"x\": " + std::string(30000, '[') +
+                              std::string(30000, ']') + "}");
+         }},
+        {"a gigabyte",  // sparse: costs no disk
+         [](const fs::path& p) {
+             writeFile(p, "{\"preferences\": {\"musicVolume\": 10}}");
+             fs::resize_file(p, uintmax_t(1) << 30);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(data_);
+        fs::create_directories(data_);
+        c.make(data_ / "settings.json");
+        EXPECT_EQ(start(), 0) << err_;
+        EXPECT_EQ(linesWith(err_, "settings.json").size(), 1u) << err_;
+        EXPECT_EQ(setAside(), 1);
+        EXPECT_LE(fs::file_size(data_ / "settings.json"), 64u * 1024) << "the defaults stand in its place";
+    }
+}
+
+}  // namespace
