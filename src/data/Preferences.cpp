@@ -127,17 +127,33 @@ Preferences Preferences::fromJson(const rapidjson::Value& settings) {
         p.pauseOnFocusLoss = o["pauseOnFocusLoss"].GetBool();
     if (!o.HasMember("keys") || !o["keys"].IsObject()) return p;
     const auto& k = o["keys"];
+    // Through the binding rule (addKey), action by action: a key stays with
+    // the first action that names it, however often the file repeats it...
+    const Preferences defaults;
+    std::vector<KeyCode> taken;
+    auto isTaken = [&](KeyCode code) { return std::find(taken.begin(), taken.end(), code) != taken.end(); };
+    std::array<bool, kActionCount> named{};
     for (int a = 0; a < kActionCount; ++a) {
         const char* name = actionName(Action(a));
-        if (!k.HasMember(name) || !k[name].IsArray()) continue;
-        std::vector<KeyCode> list;
-        for (const auto& v : k[name].GetArray()) {
-            if (list.size() >= kMaxKeysPerAction) break;
-            if (!v.IsString()) continue;
-            const KeyCode code = engine::keyCodeFromName(v.GetString());
-            if (code != KeyCode::None) list.push_back(code);
+        named[size_t(a)] = k.HasMember(name) && k[name].IsArray();
+        if (named[size_t(a)]) p.keys[size_t(a)].clear();
+    }
+    for (int a = 0; a < kActionCount; ++a) {
+        if (!named[size_t(a)]) continue;
+        for (const auto& v : k[actionName(Action(a))].GetArray()) {
+            if (p.keys[size_t(a)].size() >= kMaxKeysPerAction) break;
+            const KeyCode code = v.IsString() ? engine::keyCodeFromName(v.GetString()) : KeyCode::None;
+            if (isTaken(code) || !p.addKey(Action(a), code)) continue;
+            taken.push_back(code);
+            taken.push_back(otherCase(code));
         }
-        if (!list.empty()) p.keys[size_t(a)] = list;
+    }
+    // ...and an action left with no key of its own keeps the defaults no other took.
+    for (int a = 0; a < kActionCount; ++a) {
+        auto& keys = p.keys[size_t(a)];
+        if (!keys.empty()) continue;
+        for (KeyCode code : defaults.keys[size_t(a)])
+            if (!isTaken(code)) keys.push_back(code);
     }
     return p;
 }

@@ -52,7 +52,9 @@ struct Preferences {
     // Writes them into settings.json; false (with a message) when it cannot.
     bool save() const;
     // Reads the "preferences" object of a settings document; missing, damaged
-    // or out-of-range entries keep their defaults.
+    // or out-of-range entries keep their defaults. The keys go through
+    // addKey: a key stands for one action, the first that names it, and an
+    // action left with none of its own keeps the defaults no other took.
     static Preferences fromJson(const rapidjson::Value& settings);
     // The same from a settings text (read as the settings reader reads it).
     static Preferences fromJson(const std::string& settingsText);

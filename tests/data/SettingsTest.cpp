@@ -67,7 +67,8 @@ TEST_F(SettingsTest, ThePreferencesAreReadWithTheSettings) {
     Preferences prefs;
     EXPECT_EQ(Settings::loadOrCreate(path_, &prefs).serverHost, "games.example");
     EXPECT_EQ(prefs.musicVolume, 40);
-    EXPECT_EQ(prefs.keys[size_t(Preferences::Action::Jump)], std::vector<engine::KeyCode>{engine::KeyCode::LowerW});
+    EXPECT_EQ(prefs.keys[size_t(Preferences::Action::Jump)],
+              (std::vector<engine::KeyCode>{engine::KeyCode::LowerW, engine::KeyCode::W}));
     // A damaged file gives the defaults of both, with the one message of the settings.
     write(R"({"serverHost": 7, "preferences": {"musicVolume": 40}})");
     testing::internal::CaptureStderr();

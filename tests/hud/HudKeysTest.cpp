@@ -194,3 +194,37 @@ TEST_F(HudTest, ControlsFollowThePlayersKeyBindings) {
 
 }  // namespace
 }  // namespace hudtest
+
+namespace hudtest {
+namespace {
+
+// Bindings read from settings.json follow the settings screen's rules: a
+// file that binds every control to space gives space to the first of them,
+// and the others keep their own keys, Escape pausing.
+TEST_F(HudTest, AFileBindingEveryControlToOneKeyKeepsEachControlPlayable) {
+    std::string keys;
+    for (const char* action : {"left", "right", "jump", "fire", "pause"})
+        keys += std::string(keys.empty() ? "" : ",") + "\"" + action + "\": [\"space\"]";
+    Preferences::set(Preferences::fromJson("{\"preferences\": {\"keys\": {" + keys + "}}}"));
+    buildHud();
+    hero->onGroundFlag = true;
+    dispatcher()->handleKeyPressed(KeyCode::Space);
+    EXPECT_TRUE(data->leftHeld);
+    EXPECT_FALSE(data->jumpHeld);
+    dispatcher()->handleKeyReleased(KeyCode::Space);
+    EXPECT_FALSE(data->leftHeld);
+    dispatcher()->handleKeyPressed(KeyCode::Right);
+    EXPECT_TRUE(data->rightHeld);
+    dispatcher()->handleKeyReleased(KeyCode::Right);
+    dispatcher()->handleKeyPressed(KeyCode::Up);
+    EXPECT_TRUE(data->jumpHeld);
+    dispatcher()->handleKeyReleased(KeyCode::Up);
+    RefPtr<Node> made;
+    HudLayer::setPauseLayerFactory([&made] { return made = Node::create(); });
+    dispatcher()->handleKeyPressed(KeyCode::Escape);
+    EXPECT_TRUE(data->paused);
+    EXPECT_TRUE(made);
+}
+
+}  // namespace
+}  // namespace hudtest

@@ -208,7 +208,8 @@ TEST_F(SettingsLayerTest, AHandEditedFileIsReadWithinItsRanges) {
     EXPECT_EQ(p.musicVolume, 100);
     EXPECT_EQ(p.effectVolume, 0);
     EXPECT_FALSE(p.fullscreen);
-    EXPECT_EQ(p.keys[size_t(Preferences::Action::Jump)], std::vector<KeyCode>{KeyCode::LowerW});
+    // Bound as on the settings screen: the letter in both cases.
+    EXPECT_EQ(p.keys[size_t(Preferences::Action::Jump)], (std::vector<KeyCode>{KeyCode::LowerW, KeyCode::W}));
     EXPECT_EQ(p.keys[size_t(Preferences::Action::Fire)], Preferences().keys[size_t(Preferences::Action::Fire)]);
     EXPECT_EQ(p.keys[size_t(Preferences::Action::Left)], Preferences().keys[size_t(Preferences::Action::Left)]);
     EXPECT_EQ(Preferences::fromJson("not json").musicVolume, 100);
@@ -282,6 +283,43 @@ TEST_F(SettingsLayerTest, EveryCaptionFitsItsButtonAtLongBindings) {
         pressKey(KeyCode::Escape);
         s->removeFromParent();
     }
+}
+
+// Keys from the file follow the rule of a binding on this screen (addKey: a
+// letter in both cases, one control per key, Escape and F11 kept for the
+// game), the first control that names a key keeping it, and a control left
+// without a key of its own keeps the defaults no other took.
+TEST_F(SettingsLayerTest, KeysReadFromTheFileFollowTheBindingRules) {
+    using Action = Preferences::Action;
+    const Preferences defaults;
+    const auto keysOf = [](const std::string& keys) {
+        return Preferences::fromJson("{\"preferences\": {\"keys\": {" + keys + "}}}").keys;
+    };
+    const auto defaultsWithout = [&](Action a, KeyCode taken) {
+        std::vector<KeyCode> keys = defaults.keys[size_t(a)];
+        keys.erase(std::remove(keys.begin(), keys.end(), taken), keys.end());
+        return keys;
+    };
+    struct Case {
+        const char* what;
+        std::string keys;
+        Action action;
+        std::vector<KeyCode> expected;
+    } cases[] = {
+        {"a key twice in one list", R"("fire": ["k", "k", "l"])", Action::Fire,
+         {KeyCode::LowerK, KeyCode::K, KeyCode::LowerL, KeyCode::L}},
+        {"a key in two lists: the first keeps it", R"("left": ["k"], "fire": ["k", "l"])", Action::Fire,
+         {KeyCode::LowerL, KeyCode::L}},
+        {"a letter in two lists, once in each case", R"("left": ["q"], "fire": ["Q"])", Action::Fire,
+         defaults.keys[size_t(Action::Fire)]},
+        {"a list of taken keys only", R"("left": ["up"], "jump": ["up"])", Action::Jump,
+         defaultsWithout(Action::Jump, KeyCode::Up)},
+        {"a control the file leaves out", R"("fire": ["space"])", Action::Jump,
+         defaultsWithout(Action::Jump, KeyCode::Space)},
+        {"the keys the game keeps", R"("jump": ["escape", "f11"])", Action::Jump, defaults.keys[size_t(Action::Jump)]},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(keysOf(c.keys)[size_t(c.action)], c.expected) << c.what;
 }
 
 }  // namespace
