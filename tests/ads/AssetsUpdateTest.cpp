@@ -227,6 +227,44 @@ TEST_F(AssetsUpdateTest, ABadHashACutOffFileOrAClimbingPathLeavesTheInstalledSet
     EXPECT_FALSE(fs::exists(fs::path(storage) / "evil.txt"));
 }
 
+// Files come from the server of the shipped manifest the probe picked: not
+// from wherever the remote manifest points, not by a name that may not
+// resolve when the numeric address answered, and not through a redirect to
+// another server.
+TEST_F(AssetsUpdateTest, FilesComeFromTheShippedManifestsServerOnly) {
+    TestHttpServer other;
+    other.route("/brolt/36/update/levels/3.txt", {200, "level three, from elsewhere"});
+    variables["serverName"] = "brolt-games.invalid";
+    std::map<std::string, std::string> v2 = shippedFiles;
+    v2["levels/3.txt"] = "level three, v2";
+    for (const std::string& remoteBase : {"http://127.0.0.1:" + std::to_string(other.port()) + "/brolt/36/update/",
+                                          std::string("http://{serverName}/brolt/36/update/")}) {
+        SCOPED_TRACE(remoteBase);
+        fs::remove_all(storage);
+        publish(manifestOf("2.0", v2, remoteBase), v2);
+        EXPECT_EQ(runUpdate().back(), Code::UPDATE_FINISHED) << messages.back();
+        EXPECT_EQ(installed("levels/3.txt"), "level three, v2");
+    }
+    EXPECT_EQ(other.hits("/brolt/36/update/levels/3.txt"), 0);
+
+    // A redirect within the server is followed; one to another server is not.
+    fs::remove_all(storage);
+    publish(manifestOf("2.0", v2, base), {});
+    TestHttpServer::Reply moved(302, "");
+    moved.headers = "Location: /brolt/36/update/moved/3.txt\r\n";
+    server.route("/brolt/36/update/levels/3.txt", moved);
+    server.route("/brolt/36/update/moved/3.txt", {200, "level three, v2"});
+    EXPECT_EQ(runUpdate().back(), Code::UPDATE_FINISHED) << messages.back();
+    other.route("/brolt/36/update/levels/3.txt", {200, "level three, v2"});
+    fs::remove_all(storage);
+    moved.headers = "Location: " + other.url("/brolt/36/update/levels/3.txt") + "\r\n";
+    server.route("/brolt/36/update/levels/3.txt", moved);
+    EXPECT_EQ(runUpdate(), (std::vector<Code>{Code::NEW_VERSION_FOUND, Code::ERROR_UPDATING, Code::UPDATE_FAILED}));
+    EXPECT_NE(messages[1].find("another server"), std::string::npos) << messages[1];
+    EXPECT_EQ(other.hits("/brolt/36/update/levels/3.txt"), 0);
+    EXPECT_EQ(installedVersion(), "");
+}
+
 TEST_F(AssetsUpdateTest, TheProbesThreeAnswersPickTheManifestAndTheHost) {
     struct Case {
         const char* what;

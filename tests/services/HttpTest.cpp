@@ -143,6 +143,41 @@ TEST_F(NetTest, ABodyAboveTheLimitFailsInsteadOfFillingMemory) {
     EXPECT_EQ(b.body.size(), size_t(3 << 20));
 }
 
+// A reply may move a request within its server, never to another one (a
+// second server here: another port of the same address).
+TEST_F(NetTest, ARedirectIsFollowedOnlyWithinTheServer) {
+    TestHttpServer other;
+    other.route("/elsewhere", {200, "from elsewhere"});
+    const auto moved = [](const std::string& to) {
+        TestHttpServer::Reply r(302, "");
+        r.headers = "Location: " + to + "\r\n";
+        return r;
+    };
+    const std::string otherHost = "127.0.0.1:" + std::to_string(other.port());
+    server.route("/here", moved("/config.js"));
+    server.route("/here-by-full-url", moved(server.url("/config.js")));
+    server.route("/away", moved(other.url("/elsewhere")));
+    server.route("/away-without-scheme", moved("//" + otherHost + "/elsewhere"));
+    server.route("/away-by-name", moved("http://localhost:" + std::to_string(other.port()) + "/elsewhere"));
+    server.route("/twice", moved("/away"));
+    struct Case {
+        const char* path;
+        bool followed;
+    } cases[] = {{"/here", true}, {"/here-by-full-url", true}, {"/away", false}, {"/away-without-scheme", false},
+                 {"/away-by-name", false}, {"/twice", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const Answer a = get(server.url(c.path));
+        EXPECT_EQ(a.succeeded, c.followed) << a.error;
+        if (c.followed) {
+            EXPECT_EQ(a.body, "{\"ads\":[]}");
+        } else {
+            EXPECT_NE(a.error.find("redirected to another server"), std::string::npos) << a.error;
+        }
+    }
+    EXPECT_EQ(other.hits("/elsewhere"), 0);
+}
+
 TEST_F(NetTest, SeveralRequestsRunTogether) {
     // The slow one must not hold up the others.
     bool slowDone = false, fastDone = false, fastFirst = false;

@@ -11,8 +11,10 @@
 //       CONTENT_DIR/project_local_ip.manifest  URLs by its numeric address ({serverAddress})
 //
 // The base URL defaults to http://{serverName}/brolt/36/update/; the game
-// fills in {serverName} and {serverAddress} from its settings. Files whose
-// names start with a dot and the manifests themselves are left out.
+// fills in {serverName} and {serverAddress} from its settings. The game
+// fetches from the URLs of the manifests it ships (publish local), never from
+// those of a downloaded one: in an update they are for the record. Files
+// whose names start with a dot and the manifests themselves are left out.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>

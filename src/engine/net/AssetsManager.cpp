@@ -213,7 +213,9 @@ void AssetsManager::startNextDownloads() {
         toFetch_.pop_front();
         const std::string target = storage_ + newSet_ + "/" + a->path;
         fetching_[target] = a;
-        downloader_->createDownloadFileTask(url(remote_->packageUrl) + Manifest::urlPath(a->path), target, kAssetId);
+        // From where the shipped manifest says, never where a reply says: the
+        // remote manifest's own URLs could point anywhere.
+        downloader_->createDownloadFileTask(url(local_->packageUrl) + Manifest::urlPath(a->path), target, kAssetId);
     }
 }
 

@@ -1,7 +1,9 @@
 // Updates content files from a web server by manifest (see Manifest.h).
 //
 // The local manifest is the one shipped with the content, or the one an
-// earlier update installed when that is newer. update() fetches the remote
+// earlier update installed when that is newer; its URLs are always those of
+// the shipped manifest, which the game chose, so a downloaded manifest can
+// never send the game to another server. update() fetches the remote
 // version file and, if the version differs, the remote manifest; every asset
 // whose hash differs from what is already here is downloaded into a new set
 // folder under the storage folder and checked for its size and hash before

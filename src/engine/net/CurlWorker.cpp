@@ -3,7 +3,9 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 
 namespace engine {
@@ -18,7 +20,56 @@ struct Transfer {
     int64_t received = 0;
     bool tooLarge = false;
     bool sinkFailed = false;
+    long status = 0;              // of the response whose headers are coming in
+    std::string refusedRedirect;  // where a redirect to another server pointed
 };
+
+// Scheme, host and port of url, resolved against base when it is relative;
+// "" when it is no URL.
+std::string serverOf(const char* base, const std::string& url) {
+    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> h(curl_url(), curl_url_cleanup);
+    if (!h || (base && curl_url_set(h.get(), CURLUPART_URL, base, 0) != CURLUE_OK) ||
+        curl_url_set(h.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
+        return "";
+    std::string out;
+    for (CURLUPart part : {CURLUPART_SCHEME, CURLUPART_HOST, CURLUPART_PORT}) {
+        char* text = nullptr;
+        if (curl_url_get(h.get(), part, &text, CURLU_DEFAULT_PORT) != CURLUE_OK) return "";
+        for (const char* c = text; *c; ++c) out += char(std::tolower(static_cast<unsigned char>(*c)));
+        out += '|';
+        curl_free(text);
+    }
+    return out;
+}
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+           });
+}
+
+// A redirect is followed only within the server the request was made to: a
+// reply must not send the game to a host (or port) it was never told of.
+size_t onHeader(char* data, size_t, size_t size, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    std::string_view line(data, size);
+    if (startsWithNoCase(line, "HTTP/")) {
+        const size_t space = line.find(' ');
+        t->status = space == std::string_view::npos ? 0 : std::atol(std::string(line.substr(space + 1, 3)).c_str());
+    } else if (t->status >= 300 && t->status < 400 && startsWithNoCase(line, "location:")) {
+        std::string target(line.substr(9));
+        target.erase(0, target.find_first_not_of(" \t"));
+        target.erase(target.find_last_not_of(" \t\r\n") + 1);
+        char* current = nullptr;
+        curl_easy_getinfo(t->easy, CURLINFO_EFFECTIVE_URL, &current);
+        const std::string here = serverOf(nullptr, current ? current : "");
+        if (!target.empty() && (here.empty() || serverOf(current, target) != here)) {
+            t->refusedRedirect = target.substr(0, 200);
+            return CURL_WRITEFUNC_ERROR;
+        }
+    }
+    return size;
+}
 
 size_t onWrite(char* data, size_t, size_t size, void* user) {
     auto* t = static_cast<Transfer*>(user);
@@ -67,6 +118,8 @@ CURL* makeEasy(Transfer& t) {
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.errorBuffer);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onWrite);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t);
     curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
     curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &t);
@@ -82,6 +135,8 @@ void finish(Transfer& t, CURLcode code) {
     if (!r.transferOk) {
         if (t.tooLarge)
             r.error = "response larger than " + std::to_string(t.job.maxBytes) + " bytes";
+        else if (!t.refusedRedirect.empty())
+            r.error = "redirected to another server (" + t.refusedRedirect + "); not followed";
         else if (t.sinkFailed)
             r.error = "cannot store the data";
         else

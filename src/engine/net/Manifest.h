@@ -1,6 +1,7 @@
 // The manifest of a content update: a version, where the update lives (the
 // package URL that asset paths hang under, the full remote manifest, the
-// small version file) and every asset with its size and SHA-256.
+// small version file) and every asset with its size and SHA-256. The asset
+// manager takes the URLs from the shipped manifest only.
 //
 //   {"version": "1.0.2",
 //    "packageUrl": "http://{serverName}/brolt/36/update/",
