@@ -25,7 +25,6 @@
 #include "engine/FileUtils.h"
 #include "engine/Scheduler.h"
 #include "engine/TextureKey.h"
-#include "engine/net/AssetsManager.h"
 #include "engine/Scene.h"
 #include "engine/UserDefault.h"
 #include "engine/audio/AudioEngine.h"
@@ -39,6 +38,7 @@
 #include "platform/SdlInput.h"
 #include "platform/SdlMediaCodecs.h"
 #include "services/AssetsStub.h"
+#include "services/InstalledUpdate.h"
 #include "services/UrlOpener.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/WebLoop.h"
@@ -135,15 +135,6 @@ void installAudio(bool silent) {
     engine::AudioEngine::setBackend(std::make_unique<engine::SilentAudioBackend>());
 }
 
-// The set of files an update installed, when it is newer than the shipped content.
-std::string installedUpdate(const std::string& resDir) {
-    std::string shippedVersion;
-    if (!resDir.empty())
-        if (auto shipped = engine::Manifest::load(resDir + "/project_local.manifest", nullptr))
-            shippedVersion = shipped->version;
-    return engine::AssetsManager::installedFolder(AssetsStub::storagePath(), shippedVersion);
-}
-
 // A headless run that asked for an update lets it end after the last frame,
 // so that a script can update the game and then start it.
 void waitForTheUpdate() {
@@ -238,7 +229,7 @@ int main(int argc, char** argv) {
         searchPaths.push_back(absolute(dir));
     }
     // Then the content an update installed, ahead of the shipped copy it replaces.
-    const std::string updated = installedUpdate(resDir);
+    const std::string updated = InstalledUpdate::folderToUse(resDir, AssetsStub::storagePath());
     if (!updated.empty()) {
         searchPaths.push_back(updated);
         searchPaths.push_back(updated + "/res");

@@ -14,6 +14,7 @@
 #include "engine/net/AssetsManager.h"
 #include "engine/net/Manifest.h"
 #include "services/AssetsStub.h"
+#include "services/InstalledUpdate.h"
 
 namespace {
 
@@ -263,6 +264,42 @@ TEST_F(AssetsUpdateTest, FilesComeFromTheShippedManifestsServerOnly) {
     EXPECT_NE(messages[1].find("another server"), std::string::npos) << messages[1];
     EXPECT_EQ(other.hits("/brolt/36/update/levels/3.txt"), 0);
     EXPECT_EQ(installedVersion(), "");
+}
+
+// Before a start uses an installed set, each file the set should hold is
+// there at its size and, for the documents the game parses, reads.
+TEST_F(AssetsUpdateTest, AnInstalledSetIsUsedOnlyWhenEveryFileOfItReads) {
+    const Manifest shipped = manifestOf("1.0", shippedFiles, base);
+    const fs::path set = dir_ / "set-1";
+    struct Case {
+        const char* what;
+        std::map<std::string, std::string> listed;   // in the set's manifest
+        std::map<std::string, std::string> onDisk;   // in the set's folder
+        const char* problem;                         // "" when the set is usable
+    } cases[] = {
+        {"a changed level", {{"levels/3.txt", "v2"}}, {{"levels/3.txt", "v2"}}, ""},
+        {"a file the shipped content serves", shippedFiles, {}, ""},
+        {"a changed file missing", {{"levels/3.txt", "v2"}}, {}, "levels/3.txt: missing"},
+        {"a file cut short", {{"levels/3.txt", "v2, longer"}}, {{"levels/3.txt", "v2"}}, "levels/3.txt: not the 10 bytes"},
+        {"a kit configuration the kit refuses", {{"ads_kit.json", R"({"placements": []})"}},
+         {{"ads_kit.json", R"({"placements": []})"}}, "ads_kit.json: \"placements\""},
+        {"a layout nested too deep", {{"node/BeginNode.csb", std::string(1000, '[')}},
+         {{"node/BeginNode.csb", std::string(1000, '[')}}, "node/BeginNode.csb: nested deeper"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(set);
+        for (const auto& [path, bytes] : c.onDisk) {
+            fs::create_directories((set / path).parent_path());
+            services_test::writeFile((set / path).string(), bytes);
+        }
+        const std::string problem = InstalledUpdate::firstUnreadable(set.string(), manifestOf("2.0", c.listed, base), &shipped);
+        if (std::string(c.problem).empty()) {
+            EXPECT_EQ(problem, "");
+        } else {
+            EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+        }
+    }
 }
 
 TEST_F(AssetsUpdateTest, TheProbesThreeAnswersPickTheManifestAndTheHost) {

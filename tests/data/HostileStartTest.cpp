@@ -1,6 +1,7 @@
 // The real program started on a hostile data folder: a settings file nested
-// deeper than any stack or larger than any settings. Each gives one message
-// naming the file, and the game starts.
+// deeper than any stack or larger than any settings, and a content update
+// whose kit configuration cannot be read. Each gives one message naming the
+// file, and the game starts.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -12,11 +13,14 @@
 #include <sstream>
 #include <string>
 
+#include "engine/net/AssetsManager.h"
+#include "engine/net/Manifest.h"
 #include "kit/TestKit.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using engine::Manifest;
 
 const fs::path kBinary = fs::path(BROLT_BINARY_DIR) / "brolt";
 const fs::path kRes = fs::path(BROLT_BINARY_DIR) / "res";
@@ -95,6 +99,38 @@ TEST_F(HostileStartTest, ADeepOrHugeSettingsFileIsSetAsideWithOneMessage) {
         EXPECT_EQ(linesWith(err_, "settings.json").size(), 1u) << err_;
         EXPECT_EQ(setAside(), 1);
         EXPECT_LE(fs::file_size(data_ / "settings.json"), 64u * 1024) << "the defaults stand in its place";
+    }
+}
+
+// An update whose files match its manifest but whose kit configuration the
+// kit cannot read: this start runs on the shipped content, the set stays for
+// the next update to replace.
+TEST_F(HostileStartTest, AnUpdateWithAnUnreadableKitConfigurationFallsBackToTheShippedContent) {
+    auto shipped = Manifest::load((kRes / "project_local.manifest").string(), nullptr);
+    ASSERT_TRUE(shipped);
+    const fs::path storage = data_ / "assets";
+    for (const std::string& broken : {std::string(60000, '['), std::string("{\"placements\": [] }")}) {
+        SCOPED_TRACE(broken.substr(0, 20));
+        fs::remove_all(storage);
+        fs::create_directories(storage / "set-1");
+        writeFile(storage / "set-1" / "ads_kit.json", broken);
+        Manifest m = *shipped;
+        m.version = shipped->version + ".1";
+        m.folder = "set-1";
+        for (auto& a : m.assets)
+            if (a.path == "ads_kit.json") {
+                a.size = int64_t(broken.size());
+                a.sha256 = Manifest::sha256OfFile((storage / "set-1" / "ads_kit.json").string());
+            }
+        writeFile(storage / engine::AssetsManager::kInstalledManifest, m.toJson());
+        ASSERT_EQ(engine::AssetsManager::installedFolder(storage.string(), shipped->version),
+                  (storage / "set-1").string());
+
+        EXPECT_EQ(start(), 0) << err_;
+        const auto lines = linesWith(err_, "ads_kit.json");
+        ASSERT_EQ(lines.size(), 1u) << err_;
+        EXPECT_NE(lines[0].find("shipped content"), std::string::npos) << lines[0];
+        EXPECT_TRUE(fs::exists(storage / "set-1" / "ads_kit.json")) << "left for the next update";
     }
 }
 
