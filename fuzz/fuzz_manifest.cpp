@@ -1,6 +1,8 @@
 // libFuzzer target for the content-update manifest: parse any bytes; a
 // manifest that parses must hold only safe paths, sizes in range and sorted,
 // unique assets, and must read back the same from its own JSON.
+// Inputs as large as a shipped manifest, and past the reader's nesting cap:
+// fuzz-max-len: 65536
 
 #include <cstdint>
 #include <string>

@@ -1,0 +1,1 @@
+{"ads": [], "promotes": [{"icon_name": "a.png", "pkg_id": "a.b"}]}
