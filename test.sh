@@ -20,6 +20,7 @@ if [ "${1:-}" = "--sanitize" ]; then
   options=(-DBROLT_SANITIZE=ON -DBROLT_BENCH=OFF)
   export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initialization_order=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=$PWD/tests/ubsan.supp
+  export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp
 fi
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" >/dev/null
 jobs=${BROLT_JOBS:-$(nproc)}   # BROLT_JOBS=N shares the machine with other builds
