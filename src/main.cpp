@@ -23,6 +23,7 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
+#include "engine/Log.h"
 #include "engine/Scheduler.h"
 #include "engine/TextureKey.h"
 #include "engine/Scene.h"
@@ -52,12 +53,12 @@ namespace {
 constexpr const char* kVersion = "0.1.0";
 
 int badValue(const std::string& message) {
-    std::fprintf(stderr, "brolt: %s\nTry 'brolt --help'.\n", message.c_str());
+    engine::logMessage(engine::LogLevel::Error, "%s\nTry 'brolt --help'.", message.c_str());
     return 2;
 }
 
 int badFile(const std::string& message) {
-    std::fprintf(stderr, "brolt: %s\n", message.c_str());
+    engine::logMessage(engine::LogLevel::Error, "%s", message.c_str());
     return 2;
 }
 
@@ -141,14 +142,15 @@ void waitForTheUpdate() {
     constexpr auto kLongest = std::chrono::minutes(5);
     AssetsStub* update = AssetsStub::getInstance();
     if (!update->isBusy()) return;
-    std::fprintf(stderr, "brolt: waiting for the content update to finish\n");
+    engine::logMessage(engine::LogLevel::Info, "waiting for the content update to finish");
     const auto until = std::chrono::steady_clock::now() + kLongest;
     auto* scheduler = engine::Director::getInstance()->getScheduler();
     while (update->isBusy() && std::chrono::steady_clock::now() < until) {
         scheduler->runFunctionsPostedToMainThread();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    if (update->isBusy()) std::fprintf(stderr, "brolt: the content update did not finish; it starts again next time\n");
+    if (update->isBusy())
+        engine::logMessage(engine::LogLevel::Warning, "the content update did not finish; it starts again next time");
 }
 
 // Headless with --update-assets and no --frames the program is an updater:
@@ -159,7 +161,8 @@ int runTheUpdateAlone(platform::Application& app) {
     AssetsStub* update = AssetsStub::getInstance();
     while (update->isBusy() && app.runFrame()) std::this_thread::sleep_for(kFrame);
     if (update->isBusy()) {
-        std::fprintf(stderr, "brolt: stopped before the content update finished; it starts again next time\n");
+        engine::logMessage(engine::LogLevel::Warning,
+                           "stopped before the content update finished; it starts again next time");
         return 1;
     }
     return update->succeeded() && !app.hadErrors() ? 0 : 1;
@@ -198,8 +201,9 @@ int main(int argc, char** argv) {
     // the player should know why counters may jump.
     platform::DataFolderLock folderLock;
     if (folderLock.take(files->getWritablePath()) == platform::DataFolderLock::Outcome::HeldByOther) {
-        std::fprintf(stderr, "brolt: another game is running on the data folder '%s'; this one plays on\n",
-                     files->getWritablePath().c_str());
+        engine::logMessage(engine::LogLevel::Warning,
+                           "another game is running on the data folder '%s'; this one plays on",
+                           files->getWritablePath().c_str());
         PlayerNotice::post("Another game is running on this data folder.");
     }
     if (o.noVideo) {

@@ -1,7 +1,6 @@
 #include "actors/ArmatureCharacter.h"
 
-#include <cstdio>
-
+#include "engine/Log.h"
 #include "engine/armature/Armature.h"
 
 bool ArmatureCharacter::init() {
@@ -16,7 +15,8 @@ bool ArmatureCharacter::init() {
     setTag(tag);
     RefPtr<engine::Armature> arm = engine::Armature::create(name);
     if (!arm) {
-        std::fprintf(stderr, "brolt: armature \"%s\" could not be made; kind %d not made\n", name.c_str(), tag);
+        engine::logMessage(engine::LogLevel::Error, "armature \"%s\" could not be made; kind %d not made", name.c_str(),
+                           tag);
         return false;
     }
     arm->getAnimation()->play(initAction, -1, 1);

@@ -1,11 +1,10 @@
 #include "actors/Boss.h"
 
-#include <cstdio>
-
 #include "actors/Player.h"
 #include "engine/ActionGroup.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
+#include "engine/Log.h"
 #include "engine/armature/Armature.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/layout/LayoutChild.h"
@@ -58,7 +57,8 @@ bool Boss::init() {
 void Boss::addHpBar() {
     RefPtr<engine::Node> node = DataStub::getInstance()->cssCreateNode(kBarLayout);
     if (!node) {
-        std::fprintf(stderr, "brolt: %s could not be loaded; the boss has no hit-point bar\n", kBarLayout);
+        engine::logMessage(engine::LogLevel::Warning, "%s could not be loaded; the boss has no hit-point bar",
+                           kBarLayout);
         return;
     }
     auto* bar = engine::layoutChildAs<engine::ui::LoadingBar>(node.get(), kBarLayout, "hpBar");

@@ -10,6 +10,7 @@
 #include "engine/ActionInterval.h"
 #include "engine/Animate.h"
 #include "engine/Animation.h"
+#include "engine/Log.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/armature/Armature.h"
 #include "world/TileMapLayer.h"
@@ -32,7 +33,8 @@ TileInfo* firstOf(SurroundingTiles& tiles, std::initializer_list<int> keys) {
 engine::SpriteFrame* frameForKind(const std::string& frameName, int kind) {
     engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
     if (!frame)
-        std::fprintf(stderr, "brolt: sprite frame \"%s\" is not loaded; kind %d not made\n", frameName.c_str(), kind);
+        engine::logMessage(engine::LogLevel::Warning, "sprite frame \"%s\" is not loaded; kind %d not made",
+                           frameName.c_str(), kind);
     return frame;
 }
 
@@ -256,8 +258,9 @@ void Character::addActionWithCache(const std::string& name, const std::string& p
         std::snprintf(digits, sizeof digits, "%04d", i);
         const std::string frameName = prefix + digits + ".png";
         if (engine::SpriteFrame* f = cache->getSpriteFrameByName(frameName)) frames.emplace_back(f);
-        else std::fprintf(stderr, "brolt: animation \"%s\": sprite frame \"%s\" is not loaded\n", name.c_str(),
-                          frameName.c_str());
+        else
+            engine::logMessage(engine::LogLevel::Warning, "animation \"%s\": sprite frame \"%s\" is not loaded",
+                               name.c_str(), frameName.c_str());
     }
     // Missing frames are skipped; an animation without any frame is not stored.
     if (frames.empty()) return;

@@ -1,7 +1,6 @@
 #include "actors/Player.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "actors/BrokenBrick.h"
 #include "app/Constants.h"
@@ -9,6 +8,7 @@
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
+#include "engine/Log.h"
 #include "engine/armature/Armature.h"
 #include "world/TileMapLayer.h"
 
@@ -50,7 +50,7 @@ bool Player::init() {
     setAnchorPoint({0.5f, 0.0f});
     RefPtr<engine::Armature> arm = engine::Armature::create("hero");
     if (!arm) {
-        std::fprintf(stderr, "brolt: armature \"hero\" could not be made; no hero\n");
+        engine::logMessage(engine::LogLevel::Error, "armature \"hero\" could not be made; no hero");
         return false;
     }
     arm->getAnimation()->play("stand", -1, 1);

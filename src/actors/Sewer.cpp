@@ -1,11 +1,10 @@
 #include "actors/Sewer.h"
 
-#include <cstdio>
-
 #include "actors/Player.h"
 #include "engine/ActionGroup.h"
 #include "engine/ActionInterval.h"
 #include "engine/LayerColor.h"
+#include "engine/Log.h"
 #include "engine/armature/Armature.h"
 #include "engine/media/ClippingNode.h"
 
@@ -46,7 +45,8 @@ bool Sewer::init() {
 
     RefPtr<engine::Armature> arm = engine::Armature::create(name);
     if (!arm) {
-        std::fprintf(stderr, "brolt: armature \"%s\" could not be made; kind %d not made\n", name.c_str(), tag);
+        engine::logMessage(engine::LogLevel::Error, "armature \"%s\" could not be made; kind %d not made", name.c_str(),
+                           tag);
         return false;
     }
     arm->getAnimation()->play(initAction, -1, 1);

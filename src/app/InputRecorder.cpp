@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/Log.h"
+
 std::unique_ptr<InputRecorder> InputRecorder::open(const std::string& path, int screenWidth, int screenHeight,
                                                    std::string* error) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -21,7 +23,8 @@ std::unique_ptr<InputRecorder> InputRecorder::open(const std::string& path, int 
 InputRecorder::~InputRecorder() {
     flush();
     if (std::fclose(file_) != 0 && !failed_) {
-        std::fprintf(stderr, "%s: the recording could not be completed: %s\n", path_.c_str(), std::strerror(errno));
+        engine::logMessage(engine::LogLevel::Error, "%s: the recording could not be completed: %s", path_.c_str(),
+                           std::strerror(errno));
         failed_ = true;
     }
 }
@@ -29,7 +32,8 @@ InputRecorder::~InputRecorder() {
 void InputRecorder::writeLine(const std::string& line) {
     if (failed_) return;
     if (std::fputs(line.c_str(), file_) < 0 || std::fputc('\n', file_) == EOF) {
-        std::fprintf(stderr, "%s: the recording could not be written: %s\n", path_.c_str(), std::strerror(errno));
+        engine::logMessage(engine::LogLevel::Error, "%s: the recording could not be written: %s", path_.c_str(),
+                           std::strerror(errno));
         failed_ = true;
     }
     dirty_ = true;
@@ -64,7 +68,8 @@ void InputRecorder::flush() {
     if (!dirty_ || failed_) return;
     dirty_ = false;
     if (std::fflush(file_) != 0) {
-        std::fprintf(stderr, "%s: the recording could not be written: %s\n", path_.c_str(), std::strerror(errno));
+        engine::logMessage(engine::LogLevel::Error, "%s: the recording could not be written: %s", path_.c_str(),
+                           std::strerror(errno));
         failed_ = true;
     }
 }

@@ -1,10 +1,10 @@
 #include "app/LevelItem.h"
 
-#include <cstdio>
 #include <string>
 
 #include "data/DataStub.h"
 #include "data/PatchToString.h"
+#include "engine/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/layout/LayoutChild.h"
@@ -26,7 +26,7 @@ LevelItem LevelItem::make(int level, int reachLevel, std::function<void(int)> on
     if (!item.node) return item;   // the loader said why; the cell stays empty
     item.levelBtn = dynamic_cast<ui::Button*>(part(item.node.get(), "levelBtn"));
     if (!item.levelBtn) {
-        std::fprintf(stderr, "brolt: %s: \"levelBtn\" is missing or not a button\n", kLayoutFile);
+        engine::logMessage(engine::LogLevel::Warning, "%s: \"levelBtn\" is missing or not a button", kLayoutFile);
         return item;
     }
     for (int g = 1; g <= 3; ++g) {

@@ -1,11 +1,10 @@
 #include "app/StartChoice.h"
 
-#include <cstdio>
-
 #include "app/BeginScene.h"
 #include "app/EngineDemoScene.h"
 #include "app/LevelSelectScene.h"
 #include "app/PreScene.h"
+#include "engine/Log.h"
 #include "engine/Scene.h"
 #include "play/GameScene.h"
 
@@ -58,7 +57,7 @@ RefPtr<Scene> StartChoice::createDemoScene() { return EngineDemoScene::create(0)
 
 RefPtr<Scene> StartChoice::createScene() const {
     if (RefPtr<Scene> scene = build(kind_, level_)) return scene;
-    std::fprintf(stderr, "brolt: --start %s: the %s could not be built; showing the engine demo\n",
-                 describe().c_str(), sceneClass());
+    engine::logMessage(engine::LogLevel::Error, "--start %s: the %s could not be built; showing the engine demo",
+                       describe().c_str(), sceneClass());
     return createDemoScene();
 }

@@ -16,6 +16,7 @@
 #include "data/DataStub.h"
 #include "data/TraceNotes.h"
 #include "engine/Director.h"
+#include "engine/Log.h"
 #include "engine/Scene.h"
 #include "play/GameScene.h"
 #if __has_include("app/TransLayer.h")
@@ -103,7 +104,8 @@ std::unique_ptr<TraceWriter> TraceWriter::open(const std::string& path, std::str
 TraceWriter::~TraceWriter() {
     trace::setEnabled(false);
     if (std::fclose(file_) != 0 && !failed_)
-        std::fprintf(stderr, "%s: the trace could not be completed: %s\n", path_.c_str(), std::strerror(errno));
+        engine::logMessage(engine::LogLevel::Error, "%s: the trace could not be completed: %s", path_.c_str(),
+                           std::strerror(errno));
 }
 
 void TraceWriter::writeFrame(long frame) {
@@ -111,7 +113,8 @@ void TraceWriter::writeFrame(long frame) {
     if (failed_) return;
     // Flushed every frame: the trace of a run that breaks off is the bug report.
     if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fflush(file_) != 0) {
-        std::fprintf(stderr, "%s: the trace could not be written: %s\n", path_.c_str(), std::strerror(errno));
+        engine::logMessage(engine::LogLevel::Error, "%s: the trace could not be written: %s", path_.c_str(),
+                           std::strerror(errno));
         failed_ = true;
     }
 }

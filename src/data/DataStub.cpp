@@ -1,11 +1,10 @@
 #include "data/DataStub.h"
 
-#include <cstdio>
-
 #include "actors/BrokenBrick.h"
 #include "actors/Character.h"
 #include "app/Constants.h"
 #include "data/Settings.h"
+#include "engine/Log.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureKey.h"
 #include "engine/armature/ArmatureDataManager.h"
@@ -43,7 +42,7 @@ DataStub::DataStub() {
     spriteFrameCache = engine::SpriteFrameCache::getInstance();
     for (const char* sheet : {"images.plist", "res/pics.plist"}) {
         if (!spriteFrameCache->addSpriteFramesWithFile(sheet))
-            std::fprintf(stderr, "brolt: sprite sheet %s could not be loaded\n", sheet);
+            engine::logMessage(engine::LogLevel::Warning, "sprite sheet %s could not be loaded", sheet);
     }
     spriteTypeByGid = spriteTypeTable();
     registerArmatures();
@@ -78,7 +77,7 @@ void DataStub::registerArmatures() {
     auto add = [cache](const std::string& name) {
         const std::string base = "armatures/" + name;
         if (!cache->addArmatureFileInfo(base + ".pvr.ccz", base + ".plist", base + ".xml"))
-            std::fprintf(stderr, "brolt: armature %s could not be registered\n", name.c_str());
+            engine::logMessage(engine::LogLevel::Warning, "armature %s could not be registered", name.c_str());
     };
     for (const auto& name : kArmatureNames) add(name);
     for (const auto& name : kDerivedArmatureNames) add(name);

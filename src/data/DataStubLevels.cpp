@@ -1,6 +1,5 @@
 // Level files: the TMX text in Base64 with two 5-character pieces swapped,
 // rewritten to our tileset before the engine builds the map.
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -8,6 +7,7 @@
 #include "data/DataStub.h"
 #include "data/LevelCode.h"
 #include "engine/FileUtils.h"
+#include "engine/Log.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/VisibleRect.h"
 #include "engine/Base64.h"
@@ -32,17 +32,17 @@ std::string DataStub::getCodeMap(int level) {
     const std::string path = "levels/" + std::to_string(level) + ".pvr.ccz";
     auto stored = engine::FileUtils::getInstance()->getStringFromFile(path);
     if (!stored) {
-        std::fprintf(stderr, "brolt: level file %s not found\n", path.c_str());
+        engine::logMessage(engine::LogLevel::Warning, "level file %s not found", path.c_str());
         return {};
     }
     if (stored->size() < kShortestStoredText) {
-        std::fprintf(stderr, "brolt: level file %s is too short (%zu characters)\n", path.c_str(),
-                     stored->size());
+        engine::logMessage(engine::LogLevel::Warning, "level file %s is too short (%zu characters)", path.c_str(),
+                           stored->size());
         return {};
     }
     auto decoded = engine::base64Decode(revertCode(*stored));
     if (!decoded) {
-        std::fprintf(stderr, "brolt: level file %s is not valid Base64\n", path.c_str());
+        engine::logMessage(engine::LogLevel::Warning, "level file %s is not valid Base64", path.c_str());
         return {};
     }
     std::string tmx(decoded->begin(), decoded->end());

@@ -12,6 +12,7 @@
 #include "data/Settings.h"
 #include "engine/FileUtils.h"
 #include "engine/JsonReader.h"
+#include "engine/Log.h"
 
 using engine::KeyCode;
 
@@ -206,13 +207,14 @@ bool Preferences::save() const {
     // Written beside and moved over, so a crash never leaves half a file.
     const std::string temp = path + ".new";
     if (!files->writeStringToFile(std::string(buffer.GetString()) + "\n", temp)) {
-        std::fprintf(stderr, "brolt: cannot write %s; the settings are kept for this run only\n", temp.c_str());
+        engine::logMessage(engine::LogLevel::Error, "cannot write %s; the settings are kept for this run only",
+                           temp.c_str());
         return false;
     }
     std::error_code ec;
     std::filesystem::rename(temp, path, ec);
     if (ec) {
-        std::fprintf(stderr, "brolt: cannot replace %s: %s\n", path.c_str(), ec.message().c_str());
+        engine::logMessage(engine::LogLevel::Error, "cannot replace %s: %s", path.c_str(), ec.message().c_str());
         return false;
     }
     return true;

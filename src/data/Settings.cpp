@@ -15,6 +15,7 @@
 #include "data/Preferences.h"
 #include "engine/FileUtils.h"
 #include "engine/JsonReader.h"
+#include "engine/Log.h"
 #include "engine/TextureKey.h"
 
 namespace {
@@ -130,12 +131,13 @@ Settings Settings::loadOrCreate(const std::string& path, Preferences* preference
         aside = stamp + "-" + std::to_string(n);
     std::filesystem::rename(path, aside, ec);
     if (ec) {
-        std::fprintf(stderr, "brolt: settings file %s is damaged (%s) and cannot be set aside (%s); using defaults\n",
-                     path.c_str(), reason.c_str(), ec.message().c_str());
+        engine::logMessage(engine::LogLevel::Error,
+                           "settings file %s is damaged (%s) and cannot be set aside (%s); using defaults",
+                           path.c_str(), reason.c_str(), ec.message().c_str());
         return settings;
     }
-    std::fprintf(stderr, "brolt: settings file %s is damaged (%s); kept as %s, using defaults\n",
-                 path.c_str(), reason.c_str(), aside.c_str());
+    engine::logMessage(engine::LogLevel::Warning, "settings file %s is damaged (%s); kept as %s, using defaults",
+                       path.c_str(), reason.c_str(), aside.c_str());
     files->writeStringToFile(settings.toJson(), path);
     return settings;
 }

@@ -1,12 +1,12 @@
 #include "engine/ActionEase.h"
 
-#include <cstdio>
+#include "engine/Log.h"
 
 namespace engine {
 
 bool ActionEase::initWithAction(ActionInterval* action) {
     if (!action) {
-        std::fprintf(stderr, "ActionEase: no action\n");
+        logMessage(LogLevel::Warning, "ActionEase: no action");
         return false;
     }
     inner_ = action;

@@ -1,9 +1,9 @@
 #include "engine/ActionGroup.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "engine/ActionInterval.h"
+#include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Scheduler.h"
 
@@ -33,7 +33,7 @@ double stepTime(double elapsed, double duration) { return timeReached(elapsed, d
 RefPtr<Sequence> Sequence::create(const FiniteTimeActions& actions) {
     FiniteTimeActions list = withoutNulls(actions);
     if (list.empty()) {
-        std::fprintf(stderr, "Sequence: no actions\n");
+        logMessage(LogLevel::Warning, "Sequence: no actions");
         return nullptr;
     }
     RefPtr<Sequence> s = makeRef<Sequence>();
@@ -110,7 +110,7 @@ void Sequence::stop() {
 RefPtr<Spawn> Spawn::create(const FiniteTimeActions& actions) {
     FiniteTimeActions list = withoutNulls(actions);
     if (list.empty()) {
-        std::fprintf(stderr, "Spawn: no actions\n");
+        logMessage(LogLevel::Warning, "Spawn: no actions");
         return nullptr;
     }
     RefPtr<Spawn> s = makeRef<Spawn>();
@@ -185,7 +185,7 @@ void Spawn::stop() {
 
 RefPtr<Repeat> Repeat::create(FiniteTimeAction* action, unsigned times) {
     if (!action) {
-        std::fprintf(stderr, "Repeat: no action\n");
+        logMessage(LogLevel::Warning, "Repeat: no action");
         return nullptr;
     }
     RefPtr<Repeat> r = makeRef<Repeat>();
@@ -240,7 +240,7 @@ void Repeat::stop() {
 
 RefPtr<RepeatForever> RepeatForever::create(ActionInterval* action) {
     if (!action) {
-        std::fprintf(stderr, "RepeatForever: no action\n");
+        logMessage(LogLevel::Warning, "RepeatForever: no action");
         return nullptr;
     }
     RefPtr<RepeatForever> r = makeRef<RepeatForever>();

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
+#include "engine/Log.h"
 #include "engine/Scheduler.h"
 #include "engine/Sprite.h"
 
@@ -11,7 +11,7 @@ namespace engine {
 
 RefPtr<Animate> Animate::create(Animation* animation) {
     if (!animation || animation->getFrames().empty()) {
-        std::fprintf(stderr, "Animate: an animation with no frames\n");
+        logMessage(LogLevel::Warning, "Animate: an animation with no frames");
         return nullptr;
     }
     RefPtr<Animate> a = makeRef<Animate>();

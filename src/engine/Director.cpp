@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "engine/ActionManager.h"
 #include "engine/EventDispatcher.h"
+#include "engine/Log.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
@@ -31,7 +31,7 @@ Director::Director()
 
 void Director::runWithScene(Scene* scene) {
     if (!scene) {
-        std::fprintf(stderr, "Director::runWithScene: no scene\n");
+        logMessage(LogLevel::Warning, "Director::runWithScene: no scene");
         return;
     }
     if (running_) {
@@ -45,7 +45,7 @@ void Director::runWithScene(Scene* scene) {
 
 void Director::replaceScene(Scene* scene) {
     if (!scene) {
-        std::fprintf(stderr, "Director::replaceScene: no scene\n");
+        logMessage(LogLevel::Warning, "Director::replaceScene: no scene");
         return;
     }
     if (!running_) {
@@ -115,8 +115,8 @@ void Director::tearDown() {
 
 void Director::setAnimationInterval(float seconds) {
     if (!(seconds > 0.0f)) {
-        std::fprintf(stderr, "Director: frame interval %g is not positive; kept %g\n", double(seconds),
-                     double(interval_));
+        logMessage(LogLevel::Warning, "Director: frame interval %g is not positive; kept %g", double(seconds),
+                   double(interval_));
         return;
     }
     interval_ = seconds;
@@ -193,8 +193,8 @@ void Director::relayoutForVisibleArea() {
 
 void Director::setFrameSize(SizeF pixels) {
     if (!(pixels.width > 0 && pixels.height > 0)) {
-        std::fprintf(stderr, "Director: frame size %gx%g is not valid\n", double(pixels.width),
-                     double(pixels.height));
+        logMessage(LogLevel::Warning, "Director: frame size %gx%g is not valid", double(pixels.width),
+                   double(pixels.height));
         return;
     }
     frameSize_ = pixels;
@@ -203,7 +203,7 @@ void Director::setFrameSize(SizeF pixels) {
 void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
     (void)policy;   // only the no-border policy exists
     if (!(width > 0 && height > 0)) {
-        std::fprintf(stderr, "Director: design resolution %gx%g is not valid\n", double(width), double(height));
+        logMessage(LogLevel::Warning, "Director: design resolution %gx%g is not valid", double(width), double(height));
         return;
     }
     designSize_ = {width, height};

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/Director.h"
+#include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
 
@@ -23,7 +24,7 @@ void EventDispatcher::addListener(EventListener* listener) {
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
     if (!listener || !node) return;
     if (listener->registered) {
-        std::fprintf(stderr, "EventDispatcher: listener added twice; ignored\n");
+        logMessage(LogLevel::Warning, "EventDispatcher: listener added twice; ignored");
         return;
     }
     listener->sceneGraphNode = node;
@@ -34,7 +35,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int priority) {
     if (!listener) return;
     if (listener->registered) {
-        std::fprintf(stderr, "EventDispatcher: listener added twice; ignored\n");
+        logMessage(LogLevel::Warning, "EventDispatcher: listener added twice; ignored");
         return;
     }
     listener->sceneGraphNode = nullptr;

@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/Log.h"
+
 namespace engine {
 
 namespace {
@@ -68,22 +70,22 @@ bool writeAll(int fd, const uint8_t* data, size_t size) {
 
 bool writeAtomically(const uint8_t* data, size_t size, const std::string& fullPath) {
     if (fullPath.empty() || fullPath.back() == '/') {
-        std::fprintf(stderr, "FileUtils: cannot write '%s': not a file name\n", fullPath.c_str());
+        logMessage(LogLevel::Error, "FileUtils: cannot write '%s': not a file name", fullPath.c_str());
         return false;
     }
     const std::filesystem::path target(fullPath);
     const std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
     std::string error;
     if (!makeDirs(dir, &error)) {
-        std::fprintf(stderr, "FileUtils: cannot write '%s': cannot create folder '%s': %s\n",
-                     fullPath.c_str(), dir.c_str(), error.c_str());
+        logMessage(LogLevel::Error, "FileUtils: cannot write '%s': cannot create folder '%s': %s", fullPath.c_str(),
+                   dir.c_str(), error.c_str());
         return false;
     }
     // The temporary lives beside the target so the rename stays on one file system.
     std::string temp = fullPath + ".XXXXXX";
     int fd = ::mkstemp(temp.data());
     if (fd < 0) {
-        std::fprintf(stderr, "FileUtils: cannot write '%s': %s\n", fullPath.c_str(), std::strerror(errno));
+        logMessage(LogLevel::Error, "FileUtils: cannot write '%s': %s", fullPath.c_str(), std::strerror(errno));
         return false;
     }
     bool ok = writeAll(fd, data, size) && ::fsync(fd) == 0;
@@ -97,7 +99,7 @@ bool writeAtomically(const uint8_t* data, size_t size, const std::string& fullPa
     }
     if (!ok) {
         ::unlink(temp.c_str());
-        std::fprintf(stderr, "FileUtils: cannot write '%s': %s\n", fullPath.c_str(), std::strerror(savedErrno));
+        logMessage(LogLevel::Error, "FileUtils: cannot write '%s': %s", fullPath.c_str(), std::strerror(savedErrno));
         return false;
     }
     // Make the rename itself durable.
@@ -165,7 +167,7 @@ std::optional<std::vector<uint8_t>> FileUtils::getDataFromFile(const std::string
     if (path.empty()) return std::nullopt;
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
-        std::fprintf(stderr, "FileUtils: cannot open '%s': %s\n", path.c_str(), std::strerror(errno));
+        logMessage(LogLevel::Error, "FileUtils: cannot open '%s': %s", path.c_str(), std::strerror(errno));
         return std::nullopt;
     }
     std::vector<uint8_t> data;
@@ -175,7 +177,7 @@ std::optional<std::vector<uint8_t>> FileUtils::getDataFromFile(const std::string
     const bool failed = std::ferror(f) != 0;
     std::fclose(f);
     if (failed) {
-        std::fprintf(stderr, "FileUtils: cannot read '%s': read error\n", path.c_str());
+        logMessage(LogLevel::Error, "FileUtils: cannot read '%s': read error", path.c_str());
         return std::nullopt;
     }
     return data;
@@ -200,7 +202,8 @@ std::string FileUtils::getWritablePath() const {
     std::string error;
     static std::atomic<bool> reported{false};
     if (!makeDirs(dir, &error) && !reported.exchange(true))
-        std::fprintf(stderr, "FileUtils: cannot create the writable folder '%s': %s\n", dir.c_str(), error.c_str());
+        logMessage(LogLevel::Error, "FileUtils: cannot create the writable folder '%s': %s", dir.c_str(),
+                   error.c_str());
     return dir;
 }
 

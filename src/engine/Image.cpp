@@ -1,9 +1,9 @@
 #include "engine/Image.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "engine/FileUtils.h"
+#include "engine/Log.h"
 #include "engine/MediaCodecs.h"
 #include "engine/PackedTexture.h"
 #include "engine/TextureKey.h"
@@ -20,7 +20,7 @@ bool endsWith(const std::string& s, const char* suffix) {
 }  // namespace
 
 bool Image::failWith(const std::string& name, const std::string& why) {
-    std::fprintf(stderr, "Image: %s: %s\n", name.c_str(), why.c_str());
+    logMessage(LogLevel::Warning, "Image: %s: %s", name.c_str(), why.c_str());
     width_ = height_ = 0;
     data_.clear();
     return false;
@@ -83,13 +83,13 @@ bool Image::saveToFile(const std::string& path) const { return savePNG(path, wid
 
 bool Image::savePNG(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
     if (width <= 0 || height <= 0 || rgba.size() != size_t(width) * size_t(height) * 4) {
-        std::fprintf(stderr, "Image: %s: nothing to save (size %dx%d, %zu bytes)\n", path.c_str(), width, height,
-                     rgba.size());
+        logMessage(LogLevel::Warning, "Image: %s: nothing to save (size %dx%d, %zu bytes)", path.c_str(), width, height,
+                   rgba.size());
         return false;
     }
     std::string error;
     if (!MediaCodecs::get().writePng(path, width, height, rgba, &error)) {
-        std::fprintf(stderr, "Image: %s: cannot write PNG (%s)\n", path.c_str(), error.c_str());
+        logMessage(LogLevel::Error, "Image: %s: cannot write PNG (%s)", path.c_str(), error.c_str());
         return false;
     }
     return true;

@@ -1,12 +1,12 @@
 #include "engine/Node.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "engine/Action.h"
 #include "engine/ActionManager.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
+#include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
 #include "engine/VisibleRect.h"
@@ -60,12 +60,12 @@ void Node::addChild(Node* child, int localZOrder, const std::string& name) {
 
 void Node::addChild(Node* child, int localZOrder) {
     if (!child) {
-        std::fprintf(stderr, "Node::addChild: null child ignored\n");
+        logMessage(LogLevel::Warning, "Node::addChild: null child ignored");
         return;
     }
     if (child->parent_ || child == this) {
-        std::fprintf(stderr, "Node::addChild: node \"%s\" already has a parent; ignored\n",
-                     child->name_.c_str());
+        logMessage(LogLevel::Warning, "Node::addChild: node \"%s\" already has a parent; ignored",
+                   child->name_.c_str());
         return;
     }
     child->parent_ = this;

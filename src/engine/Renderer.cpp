@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
+#include "engine/Log.h"
 #include "engine/Texture2D.h"
 
 namespace engine {
@@ -349,13 +349,13 @@ void Renderer::emit(Texture2D* texture, std::vector<DeviceVertex>& pixelTriangle
             const int tw = texture->getPixelsWide(), th = texture->getPixelsHigh();
             const auto& px = texture->getPixels();
             if (tw <= 0 || th <= 0 || px.size() < size_t(tw) * size_t(th) * 4) {
-                std::fprintf(stderr, "Renderer: texture %s has no usable pixels\n", texture->getPath().c_str());
+                logMessage(LogLevel::Warning, "Renderer: texture %s has no usable pixels", texture->getPath().c_str());
                 return;
             }
             handle = device_->createTexture(tw, th, px.data());
             if (handle == 0) {
-                std::fprintf(stderr, "Renderer: the device refused texture %s (%dx%d)\n",
-                             texture->getPath().c_str(), tw, th);
+                logMessage(LogLevel::Error, "Renderer: the device refused texture %s (%dx%d)",
+                           texture->getPath().c_str(), tw, th);
                 return;
             }
             texture->deviceHandle = handle;

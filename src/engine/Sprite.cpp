@@ -1,7 +1,6 @@
 #include "engine/Sprite.h"
 
-#include <cstdio>
-
+#include "engine/Log.h"
 #include "engine/Renderer.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
@@ -32,7 +31,7 @@ RefPtr<Sprite> Sprite::createWithSpriteFrame(SpriteFrame* frame) {
 RefPtr<Sprite> Sprite::createWithSpriteFrameName(const std::string& name) {
     SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
     if (!frame) {
-        std::fprintf(stderr, "Sprite: no sprite frame named \"%s\" is loaded\n", name.c_str());
+        logMessage(LogLevel::Warning, "Sprite: no sprite frame named \"%s\" is loaded", name.c_str());
         return nullptr;
     }
     return createWithSpriteFrame(frame);
@@ -45,7 +44,7 @@ bool Sprite::init() {
 
 bool Sprite::initWithTexture(Texture2D* texture, const RectF& rect) {
     if (!texture) {
-        std::fprintf(stderr, "Sprite: no texture\n");
+        logMessage(LogLevel::Warning, "Sprite: no texture");
         return false;
     }
     init();
@@ -56,7 +55,7 @@ bool Sprite::initWithTexture(Texture2D* texture, const RectF& rect) {
 
 bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
     if (!frame) {
-        std::fprintf(stderr, "Sprite: no sprite frame\n");
+        logMessage(LogLevel::Warning, "Sprite: no sprite frame");
         return false;
     }
     init();
@@ -77,7 +76,7 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
 void Sprite::setSpriteFrame(const std::string& name) {
     SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
     if (!frame) {
-        std::fprintf(stderr, "Sprite: no sprite frame named \"%s\" is loaded\n", name.c_str());
+        logMessage(LogLevel::Warning, "Sprite: no sprite frame named \"%s\" is loaded", name.c_str());
         return;
     }
     setSpriteFrame(frame);

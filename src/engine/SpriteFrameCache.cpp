@@ -4,10 +4,10 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 #include "engine/FileUtils.h"
+#include "engine/Log.h"
 #include "engine/TextureCache.h"
 
 namespace engine {
@@ -107,7 +107,7 @@ bool safeRelativeName(const std::string& name) {
 }
 
 void logSheet(const std::string& sheet, const std::string& why) {
-    std::fprintf(stderr, "SpriteFrameCache: %s: %s\n", sheet.c_str(), why.c_str());
+    logMessage(LogLevel::Warning, "SpriteFrameCache: %s: %s", sheet.c_str(), why.c_str());
 }
 
 }  // namespace

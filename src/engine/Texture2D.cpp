@@ -1,15 +1,14 @@
 #include "engine/Texture2D.h"
 
-#include <cstdio>
-
+#include "engine/Log.h"
 #include "engine/RenderDevice.h"
 
 namespace engine {
 
 RefPtr<Texture2D> Texture2D::createWithPixels(int width, int height, std::vector<uint8_t> rgba) {
     if (width <= 0 || height <= 0 || rgba.size() != size_t(width) * size_t(height) * 4) {
-        std::fprintf(stderr, "Texture2D: %dx%d picture with %zu bytes of pixels is not valid\n", width, height,
-                     rgba.size());
+        logMessage(LogLevel::Warning, "Texture2D: %dx%d picture with %zu bytes of pixels is not valid", width, height,
+                   rgba.size());
         return nullptr;
     }
     RefPtr<Texture2D> t = makeRef<Texture2D>();
@@ -25,8 +24,8 @@ const std::vector<uint8_t>& Texture2D::getPixels() const {
         if (again.size() == size_t(width_) * size_t(height_) * 4) {
             pixels_ = std::move(again);
         } else {
-            std::fprintf(stderr, "Texture2D: %s could not be read again as a %dx%d picture\n", path_.c_str(),
-                         width_, height_);
+            logMessage(LogLevel::Warning, "Texture2D: %s could not be read again as a %dx%d picture", path_.c_str(),
+                       width_, height_);
         }
     }
     return pixels_;
@@ -43,7 +42,7 @@ Texture2D::~Texture2D() {
 RefPtr<SpriteFrame> SpriteFrame::create(Texture2D* texture, const RectF& rect, bool rotated, const Vec2f& offset,
                                         const SizeF& originalSize) {
     if (!texture) {
-        std::fprintf(stderr, "SpriteFrame: a frame needs a texture\n");
+        logMessage(LogLevel::Warning, "SpriteFrame: a frame needs a texture");
         return nullptr;
     }
     RefPtr<SpriteFrame> f = makeRef<SpriteFrame>();

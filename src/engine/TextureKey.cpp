@@ -2,7 +2,8 @@
 
 #include <array>
 #include <atomic>
-#include <cstdio>
+
+#include "engine/Log.h"
 
 namespace engine {
 
@@ -22,7 +23,7 @@ std::array<std::atomic<uint32_t>, 4>& parts() {
 
 void TextureKey::setPart(int index, uint32_t value) {
     if (index < 0 || index > 3) {
-        std::fprintf(stderr, "TextureKey: part index %d is not 0 to 3; ignored\n", index);
+        logMessage(LogLevel::Warning, "TextureKey: part index %d is not 0 to 3; ignored", index);
         return;
     }
     parts()[size_t(index)].store(value);

@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "engine/FileUtils.h"
+#include "engine/Log.h"
 
 namespace engine {
 
@@ -129,15 +130,16 @@ bool UserDefault::open(const std::string& dbPath) {
         if ((rc & 0xff) == SQLITE_READONLY && !inTheWay && !diskRefusesWrites(path) && rebuild(path, error))
             return true;
         if (exists(path) && openCopyInMemory(path)) {
-            std::fprintf(stderr,
-                         "UserDefault: cannot write the store '%s' (%s); playing on with the progress read from it, "
-                         "but this run's progress will not be saved\n",
-                         path.c_str(), error.c_str());
+            logMessage(LogLevel::Error,
+                       "UserDefault: cannot write the store '%s' (%s); playing on with the progress read from it, "
+                       "but this run's progress will not be saved",
+                       path.c_str(), error.c_str());
             reportUnsaved(rc);
             return false;
         }
-        std::fprintf(stderr, "UserDefault: cannot open the store '%s' (%s); this run's progress will not be saved\n",
-                     path.c_str(), error.c_str());
+        logMessage(LogLevel::Error,
+                   "UserDefault: cannot open the store '%s' (%s); this run's progress will not be saved", path.c_str(),
+                   error.c_str());
         openInMemory();
         reportUnsaved(rc);
         return false;
@@ -145,14 +147,15 @@ bool UserDefault::open(const std::string& dbPath) {
     const std::string aside = moveAside(path);
     std::string retryError;
     if (!aside.empty() && openFile(path, &retryError) == SQLITE_OK) {
-        std::fprintf(stderr, "UserDefault: the store '%s' was unreadable (%s); moved it to '%s' and started a new one\n",
-                     path.c_str(), error.c_str(), aside.c_str());
+        logMessage(LogLevel::Warning,
+                   "UserDefault: the store '%s' was unreadable (%s); moved it to '%s' and started a new one",
+                   path.c_str(), error.c_str(), aside.c_str());
         return true;
     }
-    std::fprintf(stderr,
-                 "UserDefault: the store '%s' is unreadable (%s) and could not be replaced (%s); "
-                 "this run's progress will not be saved\n",
-                 path.c_str(), error.c_str(), aside.empty() ? std::strerror(errno) : retryError.c_str());
+    logMessage(LogLevel::Error,
+               "UserDefault: the store '%s' is unreadable (%s) and could not be replaced (%s); "
+               "this run's progress will not be saved",
+               path.c_str(), error.c_str(), aside.empty() ? std::strerror(errno) : retryError.c_str());
     openInMemory();
     reportUnsaved(rc);
     return false;
@@ -393,10 +396,10 @@ bool UserDefault::rebuild(const std::string& path, const std::string& reason) {
         return false;
     }
     if (openFile(path, &error) != SQLITE_OK) return false;
-    std::fprintf(stderr,
-                 "UserDefault: the store '%s' refused every write though its folder can be written (%s); "
-                 "rebuilt it from its %zu values and set the old file aside as '%s'\n",
-                 path.c_str(), reason.c_str(), entries.size(), aside.c_str());
+    logMessage(LogLevel::Error,
+               "UserDefault: the store '%s' refused every write though its folder can be written (%s); "
+               "rebuilt it from its %zu values and set the old file aside as '%s'",
+               path.c_str(), reason.c_str(), entries.size(), aside.c_str());
     return true;
 }
 
@@ -409,14 +412,15 @@ bool UserDefault::recoverFromCorruption(int rc) {
     const std::string aside = moveAside(path);
     std::string error;
     if (!aside.empty() && openFile(path, &error) == SQLITE_OK) {
-        std::fprintf(stderr, "UserDefault: the store '%s' became unreadable (%s); moved it to '%s' and started a new one\n",
-                     path.c_str(), reason.c_str(), aside.c_str());
+        logMessage(LogLevel::Warning,
+                   "UserDefault: the store '%s' became unreadable (%s); moved it to '%s' and started a new one",
+                   path.c_str(), reason.c_str(), aside.c_str());
         return true;
     }
-    std::fprintf(stderr,
-                 "UserDefault: the store '%s' became unreadable (%s) and could not be replaced; "
-                 "this run's progress will not be saved\n",
-                 path.c_str(), reason.c_str());
+    logMessage(LogLevel::Error,
+               "UserDefault: the store '%s' became unreadable (%s) and could not be replaced; "
+               "this run's progress will not be saved",
+               path.c_str(), reason.c_str());
     openInMemory();
     reportUnsaved(rc);
     return db_ != nullptr;
@@ -435,8 +439,8 @@ bool UserDefault::readValue(const std::string& key, int64_t* value) {
         if (rc == SQLITE_ROW) return true;
         if (rc == SQLITE_DONE) return false;
         if (!recoverFromCorruption(rc)) {
-            std::fprintf(stderr, "UserDefault: cannot read '%s' from '%s': %s\n", key.c_str(), path_.c_str(),
-                         sqlite3_errstr(rc));
+            logMessage(LogLevel::Error, "UserDefault: cannot read '%s' from '%s': %s", key.c_str(), path_.c_str(),
+                       sqlite3_errstr(rc));
             return false;
         }
     }
@@ -474,7 +478,7 @@ int UserDefault::writeOnce(const std::vector<StoreEntry>& entries, std::vector<i
 bool UserDefault::write(const std::vector<StoreEntry>& entries, std::vector<int>* stored) {
     for (const StoreEntry& e : entries) {
         if (e.key.empty()) {
-            std::fprintf(stderr, "UserDefault: refused a write with an empty key\n");
+            logMessage(LogLevel::Error, "UserDefault: refused a write with an empty key");
             return false;
         }
     }
@@ -503,8 +507,8 @@ bool UserDefault::write(const std::vector<StoreEntry>& entries, std::vector<int>
         if (!recoverFromCorruption(rc)) {
             // A full disk would otherwise print on every coin.
             if (!writeFailing_) {
-                std::fprintf(stderr, "UserDefault: cannot write '%s' to '%s': %s\n", entries[0].key.c_str(),
-                             path.c_str(), sqlite3_errstr(rc));
+                logMessage(LogLevel::Error, "UserDefault: cannot write '%s' to '%s': %s", entries[0].key.c_str(),
+                           path.c_str(), sqlite3_errstr(rc));
                 reportUnsaved(rc);
             }
             writeFailing_ = true;
@@ -581,7 +585,7 @@ std::vector<StoreEntry> UserDefault::allEntries() {
         entries.push_back(std::move(e));
     }
     if (rc != SQLITE_DONE)
-        std::fprintf(stderr, "UserDefault: cannot list '%s': %s\n", path_.c_str(), sqlite3_errmsg(db_));
+        logMessage(LogLevel::Error, "UserDefault: cannot list '%s': %s", path_.c_str(), sqlite3_errmsg(db_));
     return entries;
 }
 

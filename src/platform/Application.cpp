@@ -5,13 +5,13 @@
 
 #include <atomic>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
+#include "engine/Log.h"
 #include "engine/Renderer.h"
 #include "engine/WindowControl.h"
 #include "platform/OffscreenRenderDevice.h"
@@ -38,8 +38,8 @@ bool isSet(const char* variable) {
 }
 
 void sayNoDisplay(const char* why) {
-    std::fprintf(stderr, "brolt: no display to open the window on (%s); run with --headless to play without one\n",
-                 why);
+    engine::logMessage(engine::LogLevel::Error,
+                       "no display to open the window on (%s); run with --headless to play without one", why);
 }
 
 extern "C" void onStopSignal(int) { stopRequested.store(true); }
@@ -105,7 +105,7 @@ bool Application::start(engine::ApplicationDelegate& delegate) {
     updateGeometry();
     started_ = true;
     if (!delegate_->didFinishLaunching()) {
-        std::fprintf(stderr, "brolt: the game did not finish launching\n");
+        engine::logMessage(engine::LogLevel::Error, "the game did not finish launching");
         failed_ = true;
         return false;
     }
@@ -121,7 +121,7 @@ bool Application::openWindow() {
     std::optional<GlProbe> probe;
     if (way == WindowDrawing::Gpu) probe.emplace();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "brolt: cannot start the video system: %s\n", SDL_GetError());
+        engine::logMessage(engine::LogLevel::Error, "cannot start the video system: %s", SDL_GetError());
         return false;
     }
     sdlVideo_ = true;
@@ -145,7 +145,7 @@ bool Application::openWindow() {
     if (probe && probe->answer() != GlProbe::Answer::Gpu) way = WindowDrawing::Processor;
     device_ = createWindowDevice(way);
     if (!device_) {
-        std::fprintf(stderr, "brolt: cannot draw into the window: %s\n", SDL_GetError());
+        engine::logMessage(engine::LogLevel::Error, "cannot draw into the window: %s", SDL_GetError());
         return false;
     }
     engine::WindowControl::install({[this] { return isFullscreen(); },
@@ -167,7 +167,8 @@ SDL_Window* Application::createWindow() {
     SDL_Window* window = SDL_CreateWindow("Brolt", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.width,
                                           config_.height, flags);
     if (!window) {
-        std::fprintf(stderr, "brolt: cannot open a %dx%d window: %s\n", config_.width, config_.height, SDL_GetError());
+        engine::logMessage(engine::LogLevel::Error, "cannot open a %dx%d window: %s", config_.width, config_.height,
+                           SDL_GetError());
         return nullptr;
     }
     iconSet_ = false;
@@ -194,7 +195,7 @@ void Application::setWindowIcon(SDL_Window* window) {
     if (config_.iconFile.empty()) return;
     SDL_Surface* icon = IMG_Load(config_.iconFile.c_str());
     if (!icon) {
-        std::fprintf(stderr, "brolt: no window icon: %s\n", IMG_GetError());
+        engine::logMessage(engine::LogLevel::Warning, "no window icon: %s", IMG_GetError());
         return;
     }
     SDL_SetWindowIcon(window, icon);
@@ -390,7 +391,8 @@ void Application::saveScreenshots() {
     for (auto& [f, path] : config_.screenshots) {
         if (f != frame_) continue;
         if (!have) {
-            std::fprintf(stderr, "%s: frame %ld was not drawn (window minimised?)\n", path.c_str(), frame_);
+            engine::logMessage(engine::LogLevel::Warning, "%s: frame %ld was not drawn (window minimised?)",
+                               path.c_str(), frame_);
             failed_ = true;
         } else if (!Screenshot::savePng(path, rgba, w, h)) {
             failed_ = true;

@@ -4,9 +4,10 @@
 #include <sys/wait.h>
 
 #include <cctype>
-#include <cstdio>
 #include <cstring>
 #include <thread>
+
+#include "engine/Log.h"
 
 extern char** environ;
 
@@ -26,9 +27,9 @@ bool DesktopUrlOpener::isOpenable(const std::string& url) {
 
 bool DesktopUrlOpener::open(const std::string& url, const std::string& program) {
     if (!isOpenable(url)) {
-        std::fprintf(stderr,
-                     "brolt: not opening '%s': only market:, http: and https: addresses without blanks are opened\n",
-                     url.c_str());
+        engine::logMessage(engine::LogLevel::Warning,
+                           "not opening '%s': only market:, http: and https: addresses without blanks are opened",
+                           url.c_str());
         return false;
     }
     std::string programArg = program, urlArg = url;
@@ -36,8 +37,8 @@ bool DesktopUrlOpener::open(const std::string& url, const std::string& program) 
     pid_t pid = 0;
     const int error = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
     if (error != 0) {
-        std::fprintf(stderr, "brolt: cannot start %s to open %s: %s\n", program.c_str(), url.c_str(),
-                     std::strerror(error));
+        engine::logMessage(engine::LogLevel::Error, "cannot start %s to open %s: %s", program.c_str(), url.c_str(),
+                           std::strerror(error));
         return false;
     }
     // Reaped in the background, so the game never waits for the browser.

@@ -2,23 +2,25 @@
 
 #include <SDL.h>
 
-#include <cstdio>
+#include "engine/Log.h"
 
 namespace platform {
 
 bool OffscreenRenderDevice::makeFrame(int width, int height, SDL_Surface*& surface, SDL_Renderer*& renderer) {
     if (width <= 0 || height <= 0) {
-        std::fprintf(stderr, "OffscreenRenderDevice: bad frame size %dx%d\n", width, height);
+        engine::logMessage(engine::LogLevel::Warning, "OffscreenRenderDevice: bad frame size %dx%d", width, height);
         return false;
     }
     surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
-        std::fprintf(stderr, "OffscreenRenderDevice: cannot make a %dx%d frame: %s\n", width, height, SDL_GetError());
+        engine::logMessage(engine::LogLevel::Error, "OffscreenRenderDevice: cannot make a %dx%d frame: %s", width,
+                           height, SDL_GetError());
         return false;
     }
     renderer = SDL_CreateSoftwareRenderer(surface);
     if (!renderer) {
-        std::fprintf(stderr, "OffscreenRenderDevice: no software renderer: %s\n", SDL_GetError());
+        engine::logMessage(engine::LogLevel::Warning, "OffscreenRenderDevice: no software renderer: %s",
+                           SDL_GetError());
         SDL_FreeSurface(surface);
         return false;
     }

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 
 #include "engine/Director.h"
+#include "engine/Log.h"
 #include "engine/Scheduler.h"
 
 namespace platform {
@@ -55,16 +55,18 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::create() {
 
 bool SdlAudioBackend::open() {
     if (g_live) {
-        std::fprintf(stderr, "SdlAudioBackend: the audio device is already open\n");
+        engine::logMessage(engine::LogLevel::Warning, "SdlAudioBackend: the audio device is already open");
         return false;
     }
     if (!startSdlAudio()) {
-        std::fprintf(stderr, "SdlAudioBackend: no audio (%s); sounds are silent\n", SDL_GetError());
+        engine::logMessage(engine::LogLevel::Warning, "SdlAudioBackend: no audio (%s); sounds are silent",
+                           SDL_GetError());
         return false;
     }
     Mix_Init(MIX_INIT_MP3);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        std::fprintf(stderr, "SdlAudioBackend: cannot open the audio device (%s); sounds are silent\n", Mix_GetError());
+        engine::logMessage(engine::LogLevel::Error,
+                           "SdlAudioBackend: cannot open the audio device (%s); sounds are silent", Mix_GetError());
         Mix_Quit();
         return false;
     }
@@ -93,7 +95,9 @@ Mix_Chunk* SdlAudioBackend::chunkFor(const std::string& path) {
     auto it = chunks_.find(path);
     if (it != chunks_.end()) return it->second;
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-    if (!chunk) std::fprintf(stderr, "SdlAudioBackend: cannot load '%s': %s\n", path.c_str(), Mix_GetError());
+    if (!chunk)
+        engine::logMessage(engine::LogLevel::Error, "SdlAudioBackend: cannot load '%s': %s", path.c_str(),
+                           Mix_GetError());
     chunks_.emplace(path, chunk);
     return chunk;
 }
@@ -102,7 +106,9 @@ Mix_Music* SdlAudioBackend::musicFor(const std::string& path) {
     auto it = musics_.find(path);
     if (it != musics_.end()) return it->second;
     Mix_Music* music = Mix_LoadMUS(path.c_str());
-    if (!music) std::fprintf(stderr, "SdlAudioBackend: cannot load '%s': %s\n", path.c_str(), Mix_GetError());
+    if (!music)
+        engine::logMessage(engine::LogLevel::Error, "SdlAudioBackend: cannot load '%s': %s", path.c_str(),
+                           Mix_GetError());
     musics_.emplace(path, music);
     return music;
 }
@@ -141,7 +147,8 @@ bool SdlAudioBackend::play(int id, const std::string& fullPath, bool loop, float
         trackVolume_ = volume;
         Mix_VolumeMusic(mixVolume(volume * musicLevel_));
         if (Mix_PlayMusic(music, loop ? -1 : 0) != 0) {
-            std::fprintf(stderr, "SdlAudioBackend: cannot play '%s': %s\n", fullPath.c_str(), Mix_GetError());
+            engine::logMessage(engine::LogLevel::Error, "SdlAudioBackend: cannot play '%s': %s", fullPath.c_str(),
+                               Mix_GetError());
             if (replaced) reportFinished(replaced);
             return false;
         }
@@ -153,7 +160,7 @@ bool SdlAudioBackend::play(int id, const std::string& fullPath, bool loop, float
     if (!chunk) return false;
     const int channel = freeChannel();
     if (channel < 0) {
-        std::fprintf(stderr, "SdlAudioBackend: no free channel for '%s'\n", fullPath.c_str());
+        engine::logMessage(engine::LogLevel::Warning, "SdlAudioBackend: no free channel for '%s'", fullPath.c_str());
         return false;
     }
     // A free channel may still carry the id of a sound whose end is not swept yet.
@@ -162,7 +169,8 @@ bool SdlAudioBackend::play(int id, const std::string& fullPath, bool loop, float
     channelVolumes_[size_t(channel)] = volume;
     Mix_Volume(channel, mixVolume(volume * effectLevel_));
     if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
-        std::fprintf(stderr, "SdlAudioBackend: cannot play '%s': %s\n", fullPath.c_str(), Mix_GetError());
+        engine::logMessage(engine::LogLevel::Error, "SdlAudioBackend: cannot play '%s': %s", fullPath.c_str(),
+                           Mix_GetError());
         return false;
     }
     channelIds_[size_t(channel)] = id;

@@ -2,10 +2,10 @@
 
 #include <SDL.h>
 
-#include <cstdio>
 #include <filesystem>
 
 #include "engine/EventDispatcher.h"
+#include "engine/Log.h"
 
 namespace platform {
 
@@ -94,11 +94,12 @@ void SdlInput::openController(int deviceIndex) {
     SDL_JoystickGetGUIDString(SDL_JoystickGetGUID(j), guid, sizeof guid);
     if (!unmappedReported_.insert(guid).second) return;
     const char* name = SDL_JoystickName(j);
-    std::fprintf(stderr,
-                 "brolt: the pad \"%s\" (%s) has no controller mapping: its first stick moves and buttons 1-4 "
-                 "jump, fire, fire and pause; a mapping in SDL_GAMECONTROLLERCONFIG or in gamecontrollerdb.txt in "
-                 "the data folder gives it all its buttons\n",
-                 name ? name : "?", guid);
+    engine::logMessage(
+        engine::LogLevel::Warning,
+        "the pad \"%s\" (%s) has no controller mapping: its first stick moves and buttons 1-4 "
+        "jump, fire, fire and pause; a mapping in SDL_GAMECONTROLLERCONFIG or in gamecontrollerdb.txt in "
+        "the data folder gives it all its buttons",
+        name ? name : "?", guid);
 }
 
 void SdlInput::closeController(int32_t instanceId) {
@@ -118,12 +119,13 @@ void SdlInput::loadControllerMappings(const std::string& file) {
     if (!std::filesystem::exists(file, ec)) return;
     const std::uintmax_t size = std::filesystem::file_size(file, ec);
     if (ec || size > kMaxBytes) {
-        std::fprintf(stderr, "brolt: the pad mappings %s are not read: %s\n", file.c_str(),
-                     ec ? ec.message().c_str() : "larger than 16 MiB");
+        engine::logMessage(engine::LogLevel::Warning, "the pad mappings %s are not read: %s", file.c_str(),
+                           ec ? ec.message().c_str() : "larger than 16 MiB");
         return;
     }
     if (SDL_GameControllerAddMappingsFromFile(file.c_str()) < 0)
-        std::fprintf(stderr, "brolt: the pad mappings %s are not read: %s\n", file.c_str(), SDL_GetError());
+        engine::logMessage(engine::LogLevel::Warning, "the pad mappings %s are not read: %s", file.c_str(),
+                           SDL_GetError());
 }
 
 void SdlInput::holdKey(engine::EventDispatcher* d, int source, KeyCode k, bool down) {

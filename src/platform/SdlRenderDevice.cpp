@@ -4,7 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+
+#include "engine/Log.h"
 
 namespace platform {
 
@@ -113,11 +114,13 @@ uintptr_t SdlRenderDevice::createTexture(int width, int height, const uint8_t* r
     const int access = hasDirectTarget() || software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, access, width, height);
     if (!t) {
-        std::fprintf(stderr, "SdlRenderDevice: cannot create a %dx%d texture: %s\n", width, height, SDL_GetError());
+        engine::logMessage(engine::LogLevel::Error, "SdlRenderDevice: cannot create a %dx%d texture: %s", width, height,
+                           SDL_GetError());
         return 0;
     }
     if (SDL_UpdateTexture(t, nullptr, rgba, width * 4) != 0) {
-        std::fprintf(stderr, "SdlRenderDevice: cannot fill a %dx%d texture: %s\n", width, height, SDL_GetError());
+        engine::logMessage(engine::LogLevel::Error, "SdlRenderDevice: cannot fill a %dx%d texture: %s", width, height,
+                           SDL_GetError());
         SDL_DestroyTexture(t);
         return 0;
     }
@@ -161,7 +164,8 @@ bool SdlRenderDevice::moveToRenderer(SDL_Renderer* next) {
         SDL_SetTextureScaleMode(copy, SDL_ScaleModeLinear);
     }
     if (!ok) {
-        std::fprintf(stderr, "SdlRenderDevice: cannot move the pictures to a new frame: %s\n", SDL_GetError());
+        engine::logMessage(engine::LogLevel::Error, "SdlRenderDevice: cannot move the pictures to a new frame: %s",
+                           SDL_GetError());
         for (auto& [handle, copy] : moved) SDL_DestroyTexture(copy);
         return false;
     }
@@ -412,7 +416,7 @@ bool SdlRenderDevice::readTarget(std::vector<uint8_t>& rgba, int& width, int& he
     if (w <= 0 || h <= 0) return false;
     rgba.resize(size_t(w) * size_t(h) * 4);
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4) != 0) {
-        std::fprintf(stderr, "SdlRenderDevice: cannot read the frame: %s\n", SDL_GetError());
+        engine::logMessage(engine::LogLevel::Error, "SdlRenderDevice: cannot read the frame: %s", SDL_GetError());
         return false;
     }
     width = w;

@@ -2,14 +2,15 @@
 
 #include <SDL.h>
 
-#include <cstdio>
+#include "engine/Log.h"
 
 namespace platform {
 
 std::unique_ptr<WindowSurfaceRenderDevice> WindowSurfaceRenderDevice::create(SDL_Window* window) {
     SDL_Surface* shown = window ? SDL_GetWindowSurface(window) : nullptr;
     if (!shown) {
-        std::fprintf(stderr, "WindowSurfaceRenderDevice: the window has no surface to draw into: %s\n", SDL_GetError());
+        engine::logMessage(engine::LogLevel::Warning,
+                           "WindowSurfaceRenderDevice: the window has no surface to draw into: %s", SDL_GetError());
         return nullptr;
     }
     SDL_Surface* frame = nullptr;
@@ -47,7 +48,8 @@ void WindowSurfaceRenderDevice::endFrame() {
     if (!shown) return;
     SDL_SetSurfaceBlendMode(frame(), SDL_BLENDMODE_NONE);
     if (SDL_BlitSurface(frame(), nullptr, shown, nullptr) != 0 || SDL_UpdateWindowSurface(window_) != 0) {
-        std::fprintf(stderr, "WindowSurfaceRenderDevice: cannot show the frame: %s\n", SDL_GetError());
+        engine::logMessage(engine::LogLevel::Error, "WindowSurfaceRenderDevice: cannot show the frame: %s",
+                           SDL_GetError());
         return;
     }
     shown_ = true;
@@ -59,7 +61,8 @@ bool WindowSurfaceRenderDevice::readPixels(std::vector<uint8_t>& rgba, int& widt
     rgba.resize(size_t(shown->w) * size_t(shown->h) * 4);
     if (SDL_ConvertPixels(shown->w, shown->h, shown->format->format, shown->pixels, shown->pitch, SDL_PIXELFORMAT_RGBA32,
                           rgba.data(), shown->w * 4) != 0) {
-        std::fprintf(stderr, "WindowSurfaceRenderDevice: cannot read the window: %s\n", SDL_GetError());
+        engine::logMessage(engine::LogLevel::Error, "WindowSurfaceRenderDevice: cannot read the window: %s",
+                           SDL_GetError());
         return false;
     }
     width = shown->w;

@@ -2,7 +2,6 @@
 #include "play/GameScene.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "actors/BrokenBrick.h"
 #include "actors/Character.h"
@@ -12,6 +11,7 @@
 #include "data/TraceNotes.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
+#include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/VisibleRect.h"
@@ -41,8 +41,8 @@ constexpr int kTutorialZ = 5;
 // theme's sheet lacks it, so the camera always has its four pictures.
 RefPtr<engine::Sprite> decorationSprite(const char* frame, int level) {
     if (RefPtr<engine::Sprite> sp = engine::Sprite::createWithSpriteFrameName(frame)) return sp;
-    std::fprintf(stderr, "brolt: level %d: decoration frame %s is missing; that background stays empty\n",
-                 level, frame);
+    engine::logMessage(engine::LogLevel::Warning,
+                       "level %d: decoration frame %s is missing; that background stays empty", level, frame);
     return engine::Sprite::create();
 }
 
@@ -145,7 +145,8 @@ void GameScene::emptyLevelLists() {
 bool GameScene::addWorld() {
     RefPtr<TileMapLayer> world = TileMapLayer::create(levelNum);
     if (!world) {
-        std::fprintf(stderr, "brolt: level %d cannot be played: its world could not be built\n", levelNum);
+        engine::logMessage(engine::LogLevel::Error, "level %d cannot be played: its world could not be built",
+                           levelNum);
         return false;
     }
     DataStub::getInstance()->tileMapLayer = world.get();
@@ -158,7 +159,7 @@ bool GameScene::addWorld() {
 bool GameScene::addHero() {
     RefPtr<Player> player = Player::create();
     if (!player) {
-        std::fprintf(stderr, "brolt: level %d cannot be played: the hero could not be made\n", levelNum);
+        engine::logMessage(engine::LogLevel::Error, "level %d cannot be played: the hero could not be made", levelNum);
         return false;
     }
     player->setAnchorPoint({0.5f, 0});
@@ -173,7 +174,7 @@ bool GameScene::addHero() {
 bool GameScene::addHud() {
     RefPtr<HudLayer> layer = HudLayer::create(levelNum);
     if (!layer) {
-        std::fprintf(stderr, "brolt: level %d cannot be played: the HUD could not be made\n", levelNum);
+        engine::logMessage(engine::LogLevel::Error, "level %d cannot be played: the HUD could not be made", levelNum);
         return false;
     }
     layer->setPositionY(-fgHeight);

@@ -1,7 +1,6 @@
 #include "play/HudLayer.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "actors/Player.h"
 #include "app/Constants.h"
@@ -12,6 +11,7 @@
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
+#include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/VisibleRect.h"
@@ -99,8 +99,8 @@ void HudLayer::buildClock() {
         addChild(bg.get(), 1);
         clockBg = bg.get();
     } else {
-        std::fprintf(stderr, "brolt: %s could not be read; the countdown shows without its backdrop\n",
-                     kClockBgFile);
+        engine::logMessage(engine::LogLevel::Warning, "%s could not be read; the countdown shows without its backdrop",
+                           kClockBgFile);
     }
     if (RefPtr<Label> figure = Label::createWithTTF("5", kGameFontFile, 200)) {
         figure->setOpacity(122);
@@ -129,8 +129,8 @@ HudLayer::Button HudLayer::makeButton(const std::string& normalFrame, const std:
         RefPtr<Sprite> sprite = Sprite::createWithSpriteFrameName(*frame);
         if (!sprite) {
             // An empty sprite keeps the control's place, so the zones stay where they belong.
-            std::fprintf(stderr, "brolt: sprite frame %s is not loaded; the control shows no picture\n",
-                         frame->c_str());
+            engine::logMessage(engine::LogLevel::Warning, "sprite frame %s is not loaded; the control shows no picture",
+                               frame->c_str());
             sprite = Sprite::create();
         }
         sprite->setPosition(position);

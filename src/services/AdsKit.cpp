@@ -1,9 +1,8 @@
 #include "services/AdsKit.h"
 
-#include <cstdio>
-
 #include "data/TraceNotes.h"
 #include "engine/FileUtils.h"
+#include "engine/Log.h"
 #include "services/DesktopInterstitials.h"
 #include "services/DesktopRewardedVideos.h"
 #include "services/JsonlAnalytics.h"
@@ -25,8 +24,9 @@ std::unique_ptr<AdsKit> makeDesktopKit() {
     kit->addRewardedVideoProvider("desktop",
                                   std::make_unique<DesktopRewardedVideos>(c.videoLoadSeconds, c.videoSeconds, zones));
     if (c.analyticsProvider != "jsonl")
-        std::fprintf(stderr, "brolt: the desktop has no analytics provider \"%s\"; reports go to analytics.jsonl\n",
-                     c.analyticsProvider.c_str());
+        engine::logMessage(engine::LogLevel::Warning,
+                           "the desktop has no analytics provider \"%s\"; reports go to analytics.jsonl",
+                           c.analyticsProvider.c_str());
     kit->setAnalytics(
         std::make_unique<JsonlAnalytics>(engine::FileUtils::getInstance()->getWritablePath() + "analytics.jsonl"));
     kit->reportMissingProviders();
@@ -84,10 +84,10 @@ void AdsKit::reportMissingProviders() {
 
 void AdsKit::reportMissingProvider(const AdsKitConfig::Placement& placement) {
     if (!reportedMissing_.insert(placement.name).second) return;
-    std::fprintf(stderr,
-                 "brolt: ads kit: the placement \"%s\" names the provider \"%s\", which this build does not have; "
-                 "the placement is off\n",
-                 placement.name.c_str(), placement.provider.c_str());
+    engine::logMessage(engine::LogLevel::Warning,
+                       "ads kit: the placement \"%s\" names the provider \"%s\", which this build does not have; "
+                       "the placement is off",
+                       placement.name.c_str(), placement.provider.c_str());
 }
 
 void AdsKit::initInterstitials() {

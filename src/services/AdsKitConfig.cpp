@@ -2,10 +2,9 @@
 
 #include <rapidjson/document.h>
 
-#include <cstdio>
-
 #include "engine/FileUtils.h"
 #include "engine/JsonReader.h"
+#include "engine/Log.h"
 
 namespace {
 
@@ -113,15 +112,15 @@ AdsKitConfig AdsKitConfig::load(const std::string& file) {
     auto* files = engine::FileUtils::getInstance();
     const std::string path = files->fullPathForFilename(file);
     if (path.empty()) {
-        std::fprintf(stderr, "brolt: the ads kit's configuration %s is missing; using the desktop defaults\n",
-                     file.c_str());
+        engine::logMessage(engine::LogLevel::Warning,
+                           "the ads kit's configuration %s is missing; using the desktop defaults", file.c_str());
         return defaults();
     }
     std::string error;
     std::optional<AdsKitConfig> parsed;
     if (auto text = engine::JsonReader::readFile(path, kMaxFileBytes, error)) parsed = parse(*text, &error);
     if (parsed) return *parsed;
-    std::fprintf(stderr, "brolt: %s: %s; using the desktop defaults\n", path.c_str(), error.c_str());
+    engine::logMessage(engine::LogLevel::Warning, "%s: %s; using the desktop defaults", path.c_str(), error.c_str());
     return defaults();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
+#include "engine/Log.h"
 #include "engine/net/HttpClient.h"
 
 using engine::AssetsManager;
@@ -41,7 +42,8 @@ void AssetsStub::onIpHttpRequestCompleted(engine::HttpClient*, engine::HttpRespo
     } else if (response->isSucceed()) {
         manifest = "project_local_ip.manifest";
     } else {
-        std::fprintf(stderr, "response failed error buffer: %s\n", response->getErrorBuffer().c_str());
+        engine::logMessage(engine::LogLevel::Error, "response failed error buffer: %s",
+                           response->getErrorBuffer().c_str());
         data->logEvent("updateHostAndAssets", "http ip request failed", response->getErrorBuffer(), 1);
         data->serverHost = Settings::get().serverHostName;
     }
@@ -64,7 +66,8 @@ void AssetsStub::updateAssetsWithManifest(std::string manifest) {
         });
         assetsManager->update();
     } else {
-        std::fprintf(stderr, "brolt: content update: the local manifest %s could not be read\n", manifest.c_str());
+        engine::logMessage(engine::LogLevel::Warning, "content update: the local manifest %s could not be read",
+                           manifest.c_str());
         onLoadEnd();
     }
 }
@@ -116,7 +119,7 @@ void AssetsStub::onEvent(const AssetsManager::Event& event) {
     case AssetsManager::EventCode::ERROR_PARSE_MANIFEST:
     case AssetsManager::EventCode::ERROR_UPDATING:
     case AssetsManager::EventCode::UPDATE_FAILED:
-        std::fprintf(stderr, "brolt: content update: %s\n", event.message.c_str());
+        engine::logMessage(engine::LogLevel::Warning, "content update: %s", event.message.c_str());
         break;
     default:
         break;

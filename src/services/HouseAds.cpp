@@ -12,6 +12,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
 #include "engine/JsonReader.h"
+#include "engine/Log.h"
 #include "engine/net/Downloader.h"
 
 namespace fs = std::filesystem;
@@ -94,8 +95,8 @@ void HouseAds::startLoading() {
         arrived(task.identifier, task.storagePath);
     };
     downloader->onTaskError = [](const engine::DownloadTask& task, int, int, const std::string& error) {
-        std::fprintf(stderr, "brolt: house ads: %s could not be fetched: %s\n", task.requestURL.c_str(),
-                     error.c_str());
+        engine::logMessage(engine::LogLevel::Warning, "house ads: %s could not be fetched: %s", task.requestURL.c_str(),
+                           error.c_str());
     };
     data->downloader = downloader;
     data->checkAdsServer(0);
@@ -111,8 +112,9 @@ void HouseAds::configArrived(const std::string& path) {
     std::string reason;
     auto text = engine::JsonReader::readFile(path, size_t(kMaxConfigBytes), reason);
     if (!text || !data->loadMyAdsConfig(*text, &reason)) {
-        std::fprintf(stderr, "brolt: house ads: %s is not a house-ads configuration (%s); no house ad shows\n",
-                     path.c_str(), reason.c_str());
+        engine::logMessage(engine::LogLevel::Warning,
+                           "house ads: %s is not a house-ads configuration (%s); no house ad shows", path.c_str(),
+                           reason.c_str());
         std::error_code ec;
         fs::remove(path, ec);
         return;
@@ -142,7 +144,8 @@ void HouseAds::pictureArrived(const std::string& path) {
     const bool ok = image.initWithImageFile(path) && image.getWidth() <= kMaxPictureSide &&
                     image.getHeight() <= kMaxPictureSide;
     if (ok) return;
-    std::fprintf(stderr, "brolt: house ads: %s is not a picture the game can show; removed\n", path.c_str());
+    engine::logMessage(engine::LogLevel::Warning, "house ads: %s is not a picture the game can show; removed",
+                       path.c_str());
     std::error_code ec;
     fs::remove(path, ec);
 }

@@ -1,11 +1,11 @@
 #include "services/InstalledUpdate.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <system_error>
 
 #include "engine/JsonReader.h"
+#include "engine/Log.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/net/AssetsManager.h"
 #include "services/AdsKitConfig.h"
@@ -65,9 +65,9 @@ std::string InstalledUpdate::folderToUse(const std::string& resDir, const std::s
     const std::string problem = installed ? firstUnreadable(folder, *installed, shipped ? &*shipped : nullptr)
                                           : "its manifest cannot be read";
     if (problem.empty()) return folder;
-    std::fprintf(stderr,
-                 "brolt: the content update in %s cannot be used (%s); this start uses the shipped content, "
-                 "and the next update replaces it\n",
-                 folder.c_str(), problem.c_str());
+    engine::logMessage(engine::LogLevel::Warning,
+                       "the content update in %s cannot be used (%s); this start uses the shipped content, "
+                       "and the next update replaces it",
+                       folder.c_str(), problem.c_str());
     return "";
 }

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+#include "engine/Log.h"
+
 void JsonlAnalytics::logEvent(const std::string& name, const std::map<std::string, std::string>& params,
                               bool timed) {
     rapidjson::StringBuffer buffer;
@@ -30,6 +32,7 @@ void JsonlAnalytics::logEvent(const std::string& name, const std::map<std::strin
     // Reports are not worth stopping the game for; say so once.
     if ((!ok || !f) && !failedOnce_) {
         failedOnce_ = true;
-        std::fprintf(stderr, "brolt: cannot append to %s; analytics reports are dropped\n", path_.c_str());
+        engine::logMessage(engine::LogLevel::Error, "cannot append to %s; analytics reports are dropped",
+                           path_.c_str());
     }
 }

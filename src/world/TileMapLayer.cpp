@@ -10,6 +10,7 @@
 #include "engine/ActionGroup.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
+#include "engine/Log.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/tilemap/TMXLayer.h"
 #include "engine/tilemap/TMXTiledMap.h"
@@ -29,7 +30,7 @@ RefPtr<TileMapLayer> TileMapLayer::create(int levelNum) {
 
 RefPtr<TileMapLayer> TileMapLayer::createWithMap(engine::TMXTiledMap* map, int levelNum) {
     if (!map) {
-        std::fprintf(stderr, "brolt: level %d refused: no tile map was given\n", levelNum);
+        engine::logMessage(engine::LogLevel::Error, "level %d refused: no tile map was given", levelNum);
         return nullptr;
     }
     RefPtr<TileMapLayer> layer(new TileMapLayer());
@@ -51,14 +52,17 @@ bool TileMapLayer::init() {
     engine::TMXLayer* items = map->getLayer("Items");
     engine::TMXLayer* info = map->getLayer("Info");
     if (!items || !info) {
-        std::fprintf(stderr, "brolt: level %d refused: its map has no %s layer\n", levelNum,
-                     !items && !info ? "\"Items\" and no \"Info\"" : !items ? "\"Items\"" : "\"Info\"");
+        engine::logMessage(engine::LogLevel::Error, "level %d refused: its map has no %s layer", levelNum,
+                           !items && !info ? "\"Items\" and no \"Info\""
+                           : !items        ? "\"Items\""
+                                           : "\"Info\"");
         return false;
     }
     if (!(items->getLayerSize() == info->getLayerSize())) {
-        std::fprintf(stderr, "brolt: level %d refused: its \"Items\" layer is %gx%g cells, \"Info\" %gx%g\n",
-                     levelNum, double(items->getLayerSize().width), double(items->getLayerSize().height),
-                     double(info->getLayerSize().width), double(info->getLayerSize().height));
+        engine::logMessage(engine::LogLevel::Error,
+                           "level %d refused: its \"Items\" layer is %gx%g cells, \"Info\" %gx%g", levelNum,
+                           double(items->getLayerSize().width), double(items->getLayerSize().height),
+                           double(info->getLayerSize().width), double(info->getLayerSize().height));
         return false;
     }
     addChild(map.get());
@@ -155,8 +159,8 @@ void TileMapLayer::addHurtTile(Vec2f corner) {
 
 void TileMapLayer::reportMissing(const std::string& what, SpriteType kind, bool decorative) {
     if (!reported_.insert(what).second) return;
-    std::fprintf(stderr, "brolt: level %d: %s is missing, so objects of kind %d are %s\n", levelNum, what.c_str(),
-                 int(kind), decorative ? "placed without it" : "not placed");
+    engine::logMessage(engine::LogLevel::Warning, "level %d: %s is missing, so objects of kind %d are %s", levelNum,
+                       what.c_str(), int(kind), decorative ? "placed without it" : "not placed");
 }
 
 bool TileMapLayer::frameAvailable(const std::string& name, SpriteType kind, bool decorative) {

@@ -5,6 +5,7 @@
 #include "TilemapFixture.h"
 #include "engine/PackedTexture.h"
 #include "engine/TextureKey.h"
+#include "kit/LogCapture.h"
 
 using namespace engine;
 using namespace tiletest;
@@ -277,7 +278,7 @@ TEST_F(TilemapTest, MapsThatCannotBeBuiltAnswerNullWithOneMessage) {
 }
 
 TEST_F(TilemapTest, AMissingMapFileIsNamed) {
-    testing::internal::CaptureStderr();
+    testkit::LogCapture log;
     EXPECT_FALSE(TMXTiledMap::create(dir + "/none.tmx"));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "TMXTiledMap: '" + dir + "/none.tmx': file not found\n");
+    EXPECT_EQ(log.text(), "brolt: TMXTiledMap: '" + dir + "/none.tmx': file not found\n");
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/Log.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/armature/ArmatureDataManager.h"
 
@@ -17,7 +18,7 @@ bool gDrawHitShapes = false;
 RefPtr<Armature> Armature::create(const std::string& name) {
     std::shared_ptr<const ArmatureData> data = ArmatureDataManager::getInstance()->getArmatureData(name);
     if (!data) {
-        std::fprintf(stderr, "armature \"%s\": not registered\n", name.c_str());
+        logMessage(LogLevel::Warning, "armature \"%s\": not registered", name.c_str());
         return nullptr;
     }
     return createWithData(std::move(data));
@@ -45,9 +46,8 @@ bool Armature::initWithData(std::shared_ptr<const ArmatureData> data) {
         for (const DisplayData& d : bd.displays) {
             RefPtr<SpriteFrame> f = cache->getSpriteFrameByName(d.frameName);
             if (!f) {
-                std::fprintf(stderr, "armature \"%s\" (%s): bone \"%s\": unknown sprite frame \"%s\"\n",
-                             data_->name.c_str(), data_->sourceFile.c_str(), bd.name.c_str(),
-                             d.frameName.c_str());
+                logMessage(LogLevel::Warning, "armature \"%s\" (%s): bone \"%s\": unknown sprite frame \"%s\"",
+                           data_->name.c_str(), data_->sourceFile.c_str(), bd.name.c_str(), d.frameName.c_str());
                 return false;
             }
             frames.push_back(std::move(f));

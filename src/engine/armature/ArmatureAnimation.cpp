@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
+#include "engine/Log.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/Bone.h"
 
@@ -57,8 +57,8 @@ bool ArmatureAnimation::play(const std::string& movementName, int durationTo, in
     if (!armature_) return false;
     const MovementData* mov = armature_->getArmatureData().findMovement(movementName);
     if (!mov) {
-        std::fprintf(stderr, "armature \"%s\": no movement \"%s\"\n", armature_->getArmatureName().c_str(),
-                     movementName.c_str());
+        logMessage(LogLevel::Warning, "armature \"%s\": no movement \"%s\"", armature_->getArmatureName().c_str(),
+                   movementName.c_str());
         return false;
     }
     int blend = durationTo < 0 ? mov->blend : durationTo;

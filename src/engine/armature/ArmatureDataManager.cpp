@@ -1,8 +1,7 @@
 #include "engine/armature/ArmatureDataManager.h"
 
-#include <cstdio>
-
 #include "engine/FileUtils.h"
+#include "engine/Log.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/armature/ArmatureDataParser.h"
 
@@ -10,7 +9,7 @@ namespace engine {
 namespace {
 
 bool failWith(const std::string& file, const std::string& reason) {
-    std::fprintf(stderr, "armature file %s: %s\n", file.c_str(), reason.c_str());
+    logMessage(LogLevel::Warning, "armature file %s: %s", file.c_str(), reason.c_str());
     return false;
 }
 

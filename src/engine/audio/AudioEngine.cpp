@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/Log.h"
 #include "engine/Scheduler.h"
 #include "engine/audio/SilentAudioBackend.h"
 
@@ -78,7 +78,7 @@ int AudioEngine::play2d(const std::string& file, bool loop, float volume) {
     const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(file);
     if (fullPath.empty()) {
         if (s.reportedMissing.insert(file).second)
-            std::fprintf(stderr, "AudioEngine: sound '%s' is not in the search paths\n", file.c_str());
+            logMessage(LogLevel::Warning, "AudioEngine: sound '%s' is not in the search paths", file.c_str());
         return INVALID_AUDIO_ID;
     }
     const int id = s.nextId;
@@ -128,7 +128,7 @@ bool AudioEngine::preload(const std::string& file) {
     const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(file);
     if (fullPath.empty()) {
         if (s.reportedMissing.insert(file).second)
-            std::fprintf(stderr, "AudioEngine: sound '%s' is not in the search paths\n", file.c_str());
+            logMessage(LogLevel::Warning, "AudioEngine: sound '%s' is not in the search paths", file.c_str());
         return false;
     }
     return backend().preload(fullPath);

@@ -1,10 +1,10 @@
 #include "engine/audio/SilentAudioBackend.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/Log.h"
 #include "engine/Scheduler.h"
 #include "engine/audio/AudioDuration.h"
 
@@ -22,7 +22,8 @@ std::optional<double> SilentAudioBackend::durationOf(const std::string& fullPath
     std::optional<double> seconds;
     std::string error = "cannot read the file";
     if (auto data = FileUtils::getInstance()->getDataFromFile(fullPath)) seconds = audioDuration(*data, &error);
-    if (!seconds) std::fprintf(stderr, "SilentAudioBackend: cannot play '%s': %s\n", fullPath.c_str(), error.c_str());
+    if (!seconds)
+        logMessage(LogLevel::Error, "SilentAudioBackend: cannot play '%s': %s", fullPath.c_str(), error.c_str());
     durations_.emplace(fullPath, seconds);
     return seconds;
 }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
+#include "engine/Log.h"
 #include "engine/Node.h"
 
 namespace engine {
@@ -96,8 +96,8 @@ void ActionTimeline::resolveTargets() {
     for (const TimelineTrack& track : data_->tracks) {
         Node* node = target_->getName() == track.node ? target_ : target_->findDescendantByName(track.node);
         if (!node)
-            std::fprintf(stderr, "ActionTimeline: no node named '%s' under '%s'; its track is skipped\n",
-                         track.node.c_str(), target_->getName().c_str());
+            logMessage(LogLevel::Warning, "ActionTimeline: no node named '%s' under '%s'; its track is skipped",
+                       track.node.c_str(), target_->getName().c_str());
         targets_.emplace_back(node);
     }
 }

@@ -8,6 +8,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/JsonReader.h"
+#include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "engine/layout/LayoutFields.h"
 #include "engine/layout/TimelineReader.h"
@@ -37,7 +38,7 @@ constexpr float kMaxBoxWidth = 1e4f;
 constexpr int kFormatVersion = 1;
 
 void logFailure(const std::string& source, const std::string& reason) {
-    std::fprintf(stderr, "LayoutLoader: %s: %s\n", source.c_str(), reason.c_str());
+    logMessage(LogLevel::Warning, "LayoutLoader: %s: %s", source.c_str(), reason.c_str());
 }
 
 // Reads and checks the top level; on failure logs and answers false.
@@ -262,8 +263,8 @@ RefPtr<Node> TreeBuilder::createPanel(LayoutFields& f) {
 
 bool TreeBuilder::fontExists(LayoutFields& f, const std::string& font) {
     if (FileUtils::getInstance()->isFileExist(font)) return true;
-    std::fprintf(stderr, "LayoutLoader: %s: %s.font: font file '%s' not found\n", source_.c_str(), f.path().c_str(),
-                 font.c_str());
+    logMessage(LogLevel::Warning, "LayoutLoader: %s: %s.font: font file '%s' not found", source_.c_str(),
+               f.path().c_str(), font.c_str());
     return false;
 }
 

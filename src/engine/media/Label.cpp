@@ -1,13 +1,13 @@
 #include "engine/media/Label.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <map>
 #include <tuple>
 #include <utility>
 
 #include "engine/FileUtils.h"
+#include "engine/Log.h"
 #include "engine/MediaCodecs.h"
 #include "engine/Renderer.h"
 
@@ -124,17 +124,17 @@ bool Label::initWithTTF(const std::string& text, const std::string& fontFile, fl
 bool Label::setTTFConfig(const std::string& fontFile, float fontSize) {
     const std::string full = FileUtils::getInstance()->fullPathForFilename(fontFile);
     if (full.empty()) {
-        std::fprintf(stderr, "Label: %s: font file not found\n", fontFile.c_str());
+        logMessage(LogLevel::Warning, "Label: %s: font file not found", fontFile.c_str());
         return false;
     }
     if (!(fontSize > 0.0f) || fontSize > 1000.0f) {
-        std::fprintf(stderr, "Label: %s: font size %g out of range\n", full.c_str(), double(fontSize));
+        logMessage(LogLevel::Warning, "Label: %s: font size %g out of range", full.c_str(), double(fontSize));
         return false;
     }
     std::string error;
     const FontFace* font = MediaCodecs::get().openFont(full, std::max(1, int(std::lround(fontSize))), 0, &error);
     if (!font) {
-        std::fprintf(stderr, "Label: %s: %s\n", full.c_str(), error.c_str());
+        logMessage(LogLevel::Warning, "Label: %s: %s", full.c_str(), error.c_str());
         return false;
     }
     if (font == font_ && fontSize == fontSize_) return true;

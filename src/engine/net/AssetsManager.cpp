@@ -7,6 +7,7 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
+#include "engine/Log.h"
 #include "engine/net/Downloader.h"
 
 namespace fs = std::filesystem;
@@ -65,8 +66,8 @@ bool AssetsManager::init(const std::string& manifestFile, const std::string& sto
     std::string error;
     if (!path.empty()) shipped_ = Manifest::load(path, &error);
     if (!shipped_) {
-        std::fprintf(stderr, "brolt: asset update: the manifest %s %s\n", manifestFile.c_str(),
-                     path.empty() ? "is not in the content" : ("is not usable: " + error).c_str());
+        logMessage(LogLevel::Warning, "asset update: the manifest %s %s", manifestFile.c_str(),
+                   path.empty() ? "is not in the content" : ("is not usable: " + error).c_str());
         return false;
     }
     installed_ = installedManifest(storage_);

@@ -1,8 +1,7 @@
 #include "engine/tilemap/TMXTiledMap.h"
 
-#include <cstdio>
-
 #include "engine/FileUtils.h"
+#include "engine/Log.h"
 #include "engine/TextureCache.h"
 #include "engine/tilemap/TMXParser.h"
 
@@ -11,7 +10,7 @@ namespace engine {
 namespace {
 
 void report(const std::string& sourceName, const std::string& why) {
-    std::fprintf(stderr, "TMXTiledMap: %s: %s\n", sourceName.c_str(), why.c_str());
+    logMessage(LogLevel::Warning, "TMXTiledMap: %s: %s", sourceName.c_str(), why.c_str());
 }
 
 }  // namespace

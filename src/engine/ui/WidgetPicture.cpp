@@ -1,8 +1,7 @@
 #include "engine/ui/WidgetPicture.h"
 
-#include <cstdio>
-
 #include "engine/FileUtils.h"
+#include "engine/Log.h"
 #include "engine/SpriteFrameCache.h"
 
 namespace engine::ui {
@@ -18,11 +17,11 @@ RefPtr<SpriteFrame> WidgetPicture::load(const std::string& name, TextureResType 
     const std::string& who = context_.empty() ? owner : context_;
     if (type == TextureResType::Plist) {
         if (SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name)) return frame;
-        std::fprintf(stderr, "%s: no sprite frame named '%s'\n", who.c_str(), name.c_str());
+        logMessage(LogLevel::Warning, "%s: no sprite frame named '%s'", who.c_str(), name.c_str());
         return nullptr;
     }
     if (!FileUtils::getInstance()->isFileExist(name)) {
-        std::fprintf(stderr, "%s: picture file '%s' not found\n", who.c_str(), name.c_str());
+        logMessage(LogLevel::Warning, "%s: picture file '%s' not found", who.c_str(), name.c_str());
         return nullptr;
     }
     // A file that exists but cannot be decoded is reported by the texture cache.
