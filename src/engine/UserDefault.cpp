@@ -396,7 +396,7 @@ bool UserDefault::rebuild(const std::string& path, const std::string& reason) {
         return false;
     }
     if (openFile(path, &error) != SQLITE_OK) return false;
-    logMessage(LogLevel::Error,
+    logMessage(LogLevel::Warning,
                "UserDefault: the store '%s' refused every write though its folder can be written (%s); "
                "rebuilt it from its %zu values and set the old file aside as '%s'",
                path.c_str(), reason.c_str(), entries.size(), aside.c_str());
