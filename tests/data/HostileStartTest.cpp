@@ -25,11 +25,6 @@ using engine::Manifest;
 const fs::path kBinary = fs::path(BROLT_BINARY_DIR) / "brolt";
 const fs::path kRes = fs::path(BROLT_BINARY_DIR) / "res";
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 void writeFile(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
 std::vector<std::string> linesWith(const std::string& text, const std::string& part) {
@@ -59,7 +54,7 @@ protected:
                                 " --headless --frames 3 --res-dir " + kRes.string() + " --data-dir " + data_.string() +
                                 " >" + (dir_ / "out.txt").string() + " 2>" + (dir_ / "err.txt").string();
         const int status = std::system(cmd.c_str());
-        err_ = readFile(dir_ / "err.txt");
+        err_ = testkit::readFile(dir_ / "err.txt");
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     int setAside() const {

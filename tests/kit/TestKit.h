@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "app/PlayerNotice.h"
@@ -27,6 +29,14 @@
 namespace testkit {
 
 // The content the build generates, beside the test programs.
+// A whole file as bytes; empty when it cannot be read.
+inline std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
 inline std::string contentDir() { return std::string(BROLT_BINARY_DIR) + "/res"; }
 
 // No window and no sound device, whatever the machine has.

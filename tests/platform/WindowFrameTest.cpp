@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/TestKit.h"
 #include "kit/VirtualDisplay.h"
 
 namespace fs = std::filesystem;
@@ -26,13 +27,6 @@ std::string quoted(const std::string& s) {
     std::string q = "'";
     for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return q + "'";
-}
-
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 // The picture as RGBA bytes; empty when it cannot be read.
@@ -69,7 +63,7 @@ protected:
                                 quoted((dir / ("data_" + name)).string()) + " " + args + " >/dev/null 2>" +
                                 quoted(err.string());
         const int status = std::system(cmd.c_str());
-        *log = readFile(err);
+        *log = testkit::readFile(err);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 

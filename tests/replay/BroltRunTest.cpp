@@ -108,6 +108,20 @@ protected:
     }
 
     fs::path binary_, res_, dir_;
+    // A content folder of links to the real one, without the file `left` out.
+    fs::path contentWithout(const fs::path& left) {
+        const fs::path res = dir_ / "res";
+        fs::remove_all(res);
+        for (const auto& entry : fs::recursive_directory_iterator(res_)) {
+            const fs::path relative = fs::relative(entry.path(), res_);
+            if (entry.is_directory())
+                fs::create_directories(res / relative);
+            else if (relative != left)
+                fs::create_symlink(entry.path(), res / relative);
+        }
+        return res;
+    }
+
 };
 
 // Walk right, jump twice, fire, and touch the screen. Level 2 has no tutorial
@@ -394,15 +408,7 @@ TEST_F(BroltRunTest, MissingContentStopsWithOneMessageNamingIt) {
     for (const char* gone : {"res/fonts/Walibi0615.ttf", "images.plist", "res/pics.pvr.ccz", "node/BeginNode.csb",
                              "armatures/hero.xml"}) {
         SCOPED_TRACE(gone);
-        const fs::path res = dir_ / "res";
-        fs::remove_all(res);
-        for (const auto& entry : fs::recursive_directory_iterator(res_)) {
-            const fs::path relative = fs::relative(entry.path(), res_);
-            if (entry.is_directory())
-                fs::create_directories(res / relative);
-            else if (relative != gone)
-                fs::create_symlink(entry.path(), res / relative);
-        }
+        const fs::path res = contentWithout(gone);
         r = run({"--headless", "--frames", "5", "--res-dir", res.string(), "--data-dir", (dir_ / "data").string()});
         EXPECT_EQ(r.code, 2);
         EXPECT_EQ(linesOf(r.err).size(), 1u) << r.err;
@@ -425,15 +431,7 @@ TEST_F(BroltRunTest, DamagedContentStopsLikeMissingContent) {
     };
     for (const auto& [file, bytes] : damages) {
         SCOPED_TRACE(file);
-        const fs::path res = dir_ / "res";
-        fs::remove_all(res);
-        for (const auto& entry : fs::recursive_directory_iterator(res_)) {
-            const fs::path relative = fs::relative(entry.path(), res_);
-            if (entry.is_directory())
-                fs::create_directories(res / relative);
-            else if (relative != file)
-                fs::create_symlink(entry.path(), res / relative);
-        }
+        const fs::path res = contentWithout(file);
         std::ofstream(res / file, std::ios::binary) << bytes;
         const fs::path trace = dir_ / "t.jsonl";
         Outcome r = run({"--headless", "--frames", "5", "--res-dir", res.string(), "--data-dir",

@@ -22,13 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 std::string quoted(const std::string& s) {
     std::string q = "'";
     for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -56,7 +49,7 @@ protected:
         const int status = std::system(cmd.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-    std::string err() const { return readFile(dir_ / "stderr.txt"); }
+    std::string err() const { return testkit::readFile(dir_ / "stderr.txt"); }
 
     fs::path binary_, res_, dir_;
 };
@@ -79,10 +72,10 @@ TEST_F(WindowRunTest, ARecordedRunReplaysInAWindowAsHeadless) {
     headless.push_back("--headless");
     ASSERT_EQ(run("", headless), 0) << err();
 
-    const std::string window = readFile(dir_ / "window.jsonl");
+    const std::string window = testkit::readFile(dir_ / "window.jsonl");
     EXPECT_EQ(window.find("PauseLayer"), std::string::npos) << "the pause menu came up";
     EXPECT_NE(window.find("sound:Reach Gate"), std::string::npos) << "the level was not won";
-    EXPECT_TRUE(window == readFile(dir_ / "headless.jsonl")) << "the window's trace differs from the headless one";
+    EXPECT_TRUE(window == testkit::readFile(dir_ / "headless.jsonl")) << "the window's trace differs from the headless one";
 }
 
 // No display: one line that says so and how to play without one, exit code 1
