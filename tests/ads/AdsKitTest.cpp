@@ -2,9 +2,6 @@
 // providers, and the desktop providers' game-clock timings and listener calls.
 #include "../overlays/OverlayTestKit.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "data/Settings.h"
 #include "engine/VisibleRect.h"
 #include "services/DesktopInterstitials.h"
@@ -14,12 +11,7 @@ namespace {
 
 using namespace overlaytest;
 
-std::string shippedConfig() {
-    std::ifstream in(std::string(BROLT_SOURCE_DIR) + "/content/services/ads_kit.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+std::string shippedConfig() { return testkit::readFile(std::string(BROLT_SOURCE_DIR) + "/content/services/ads_kit.json"); }
 
 TEST(AdsKitConfigTest, TheShippedFileAndBadOnes) {
     std::string error;

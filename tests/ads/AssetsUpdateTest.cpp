@@ -93,7 +93,7 @@ protected:
     }
     std::string installed(const std::string& path) const {
         const std::string folder = AssetsManager::installedFolder(storage, "1.0");
-        return folder.empty() ? "" : services_test::readFile(folder + "/" + path);
+        return folder.empty() ? "" : testkit::readFile(folder + "/" + path);
     }
     std::string installedVersion() const {
         auto m = Manifest::load(storage + "/project.manifest", nullptr);
@@ -361,10 +361,10 @@ TEST_F(AssetsUpdateTest, AnUpdateKilledHalfWayLeavesTheOldSetWholeAndTheNextOneF
 
     auto [v2, files2] = versionWith(shipped->version + ".1", "two");
     publish(v2, files2);
-    ASSERT_EQ(std::system(command.c_str()), 0) << services_test::readFile((dir_ / "out.txt").string());
+    ASSERT_EQ(std::system(command.c_str()), 0) << testkit::readFile((dir_ / "out.txt").string());
     const std::string storageDir = (dataDir / "assets").string();
     const std::string set2 = AssetsManager::installedFolder(storageDir, shipped->version);
-    ASSERT_FALSE(set2.empty()) << services_test::readFile((dir_ / "out.txt").string());
+    ASSERT_FALSE(set2.empty()) << testkit::readFile((dir_ / "out.txt").string());
 
     auto [v3, files3] = versionWith(shipped->version + ".2", "three");
     publish(v3, files3);
@@ -381,17 +381,17 @@ TEST_F(AssetsUpdateTest, AnUpdateKilledHalfWayLeavesTheOldSetWholeAndTheNextOneF
     ::waitpid(pid, &status, 0);
 
     EXPECT_EQ(AssetsManager::installedFolder(storageDir, shipped->version), set2);
-    EXPECT_EQ(services_test::readFile(set2 + "/levels/1.pvr.ccz"), "level two");
-    EXPECT_EQ(services_test::readFile(set2 + "/sound/Game Win.wav"), "win two");
+    EXPECT_EQ(testkit::readFile(set2 + "/levels/1.pvr.ccz"), "level two");
+    EXPECT_EQ(testkit::readFile(set2 + "/sound/Game Win.wav"), "win two");
 
     server.route("/brolt/36/update/" + Manifest::urlPath("sound/Game Win.wav"), {200, "win three"});
-    ASSERT_EQ(std::system(command.c_str()), 0) << services_test::readFile((dir_ / "out.txt").string());
+    ASSERT_EQ(std::system(command.c_str()), 0) << testkit::readFile((dir_ / "out.txt").string());
     const std::string set3 = AssetsManager::installedFolder(storageDir, shipped->version);
     ASSERT_FALSE(set3.empty());
     EXPECT_NE(set3, set2);
-    EXPECT_EQ(services_test::readFile(set3 + "/levels/1.pvr.ccz"), "level three");
-    EXPECT_EQ(services_test::readFile(set3 + "/sound/Game Win.wav"), "win three");
-    EXPECT_NE(services_test::readFile((dir_ / "out.txt").string()).find("content updated"), std::string::npos);
+    EXPECT_EQ(testkit::readFile(set3 + "/levels/1.pvr.ccz"), "level three");
+    EXPECT_EQ(testkit::readFile(set3 + "/sound/Game Win.wav"), "win three");
+    EXPECT_NE(testkit::readFile((dir_ / "out.txt").string()).find("content updated"), std::string::npos);
 }
 
 }  // namespace
@@ -441,8 +441,8 @@ TEST_F(AssetsUpdateTest, HeadlessWithoutFramesTheUpdateEndsTheRunWithItsOutcome)
         }
         ASSERT_TRUE(ended) << c.what << ": still running a minute after it started";
         ASSERT_TRUE(WIFEXITED(status)) << c.what;
-        EXPECT_EQ(WEXITSTATUS(status), c.code) << c.what << "\n" << services_test::readFile(out.string());
-        EXPECT_NE(services_test::readFile(out.string()).find(c.says), std::string::npos)
-            << c.what << "\n" << services_test::readFile(out.string());
+        EXPECT_EQ(WEXITSTATUS(status), c.code) << c.what << "\n" << testkit::readFile(out.string());
+        EXPECT_NE(testkit::readFile(out.string()).find(c.says), std::string::npos)
+            << c.what << "\n" << testkit::readFile(out.string());
     }
 }

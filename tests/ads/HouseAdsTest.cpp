@@ -37,7 +37,7 @@ std::string png(int w = 8, int h = 8) {
     const std::string path = (std::filesystem::temp_directory_path() /
                               ("brolt-houseads-picture-" + std::to_string(::getpid()) + ".png")).string();
     engine::Image::savePNG(path, w, h, std::vector<uint8_t>(size_t(w * h * 4), 200));
-    std::string bytes = services_test::readFile(path);
+    std::string bytes = testkit::readFile(path);
     std::filesystem::remove(path);
     return bytes;
 }

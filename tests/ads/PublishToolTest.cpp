@@ -7,21 +7,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "engine/net/Manifest.h"
+#include "kit/TestKit.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using engine::Manifest;
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testkit::readFile;
 
 class PublishToolTest : public ::testing::Test {
 protected:
@@ -46,7 +41,7 @@ protected:
 
 TEST_F(PublishToolTest, AnUpdateLaidOutForAStaticServerAndTheShippedManifests) {
     const std::string content = (dir / "content").string(), site = (dir / "site").string();
-    ASSERT_EQ(run("update " + content + " " + site + " --version 1.2"), 0) << slurp(dir / "out.txt");
+    ASSERT_EQ(run("update " + content + " " + site + " --version 1.2"), 0) << readFile(dir / "out.txt");
     const fs::path update = dir / "site" / "brolt" / "36" / "update";
     auto manifest = Manifest::load((update / "project.manifest").string(), nullptr);
     ASSERT_TRUE(manifest);
@@ -63,7 +58,7 @@ TEST_F(PublishToolTest, AnUpdateLaidOutForAStaticServerAndTheShippedManifests) {
     EXPECT_TRUE(version->assets.empty());
     EXPECT_TRUE(fs::exists(dir / "site" / "brolt" / "ip"));
 
-    ASSERT_EQ(run("local " + content + " --version 1.2"), 0) << slurp(dir / "out.txt");
+    ASSERT_EQ(run("local " + content + " --version 1.2"), 0) << readFile(dir / "out.txt");
     auto byName = Manifest::load((dir / "content" / "project_local.manifest").string(), nullptr);
     auto byAddress = Manifest::load((dir / "content" / "project_local_ip.manifest").string(), nullptr);
     ASSERT_TRUE(byName && byAddress);
@@ -72,7 +67,7 @@ TEST_F(PublishToolTest, AnUpdateLaidOutForAStaticServerAndTheShippedManifests) {
 
     std::ofstream(dir / "content" / "bad;name.txt") << "x";
     EXPECT_NE(run("update " + content + " " + site + " --version 1.3"), 0);
-    EXPECT_NE(slurp(dir / "out.txt").find("bad;name.txt"), std::string::npos);
+    EXPECT_NE(readFile(dir / "out.txt").find("bad;name.txt"), std::string::npos);
     EXPECT_NE(run("update " + content + " " + site + " --version one"), 0);
 }
 

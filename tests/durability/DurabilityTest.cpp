@@ -16,13 +16,14 @@
 #include <cstring>
 #include <atomic>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "kit/TestKit.h"
 
 extern char** environ;
 
@@ -44,12 +45,7 @@ constexpr Range kRanges[] = {
     {"play_music", 0, 1},       {"tutorial_showed", 0, 1}, {"review_tip_showed", 0, 1},
 };
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testkit::readFile;
 
 // Runs the program with extra environment, its output in dir; answers the wait status.
 int run(const std::vector<std::string>& args, const std::vector<std::string>& env, const fs::path& dir) {

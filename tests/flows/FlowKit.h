@@ -52,18 +52,8 @@ struct Point {
     float x = 0, y = 0;
 };
 
-inline std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-inline std::string quoted(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
+using testkit::readFile;
+using testkit::quoted;
 
 // --- where the buttons are ---------------------------------------------------
 

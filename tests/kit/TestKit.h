@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/PlayerNotice.h"
 #include "data/DataStub.h"
@@ -28,7 +29,6 @@
 
 namespace testkit {
 
-// The content the build generates, beside the test programs.
 // A whole file as bytes; empty when it cannot be read.
 inline std::string readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -37,6 +37,22 @@ inline std::string readFile(const std::filesystem::path& path) {
     return s.str();
 }
 
+// The lines of a text, without their line ends.
+inline std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// One word for a shell command line, whatever characters it holds.
+inline std::string quoted(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+// The content the build generates, beside the test programs.
 inline std::string contentDir() { return std::string(BROLT_BINARY_DIR) + "/res"; }
 
 // No window and no sound device, whatever the machine has.

@@ -12,11 +12,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "kit/TestKit.h"
 
 namespace fs = std::filesystem;
 
@@ -60,19 +60,9 @@ std::vector<int> levelsWithReplays() {
     return out;
 }
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
+using testkit::readFile;
+using testkit::linesOf;
+using testkit::quoted;
 
 // The "# frames N" line of a replay's header.
 long framesOf(const std::string& script) {
@@ -82,12 +72,6 @@ long framesOf(const std::string& script) {
         if (std::regex_match(l, m, line)) return std::stol(m[1]);
     }
     return kDefaultFrames;
-}
-
-std::string quoted(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
 }
 
 // The program replaying a script headless on a new store in dataDir; extra

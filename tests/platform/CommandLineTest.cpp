@@ -2,12 +2,11 @@
 // message for each kind of bad value.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/CommandLine.h"
+#include "kit/TestKit.h"
 
 using platform::CommandLine;
 using platform::CommandLineOptions;
@@ -151,11 +150,9 @@ TEST(CommandLine, HelpListsEveryOption) {
 // The README shows the --help text as the program prints it, so an option
 // added to the table is listed there too.
 TEST(CommandLine, ReadmeShowsTheHelpText) {
-    std::ifstream in(std::string(BROLT_SOURCE_DIR) + "/README.md");
-    ASSERT_TRUE(in);
-    std::stringstream readme;
-    readme << in.rdbuf();
-    EXPECT_NE(readme.str().find("```\n" + CommandLine::usage() + "```\n"), std::string::npos)
+    const std::string readme = testkit::readFile(std::string(BROLT_SOURCE_DIR) + "/README.md");
+    ASSERT_FALSE(readme.empty()) << "no README.md in " << BROLT_SOURCE_DIR;
+    EXPECT_NE(readme.find("```\n" + CommandLine::usage() + "```\n"), std::string::npos)
         << "README.md's command-line block should be:\n" << CommandLine::usage();
 }
 

@@ -8,10 +8,10 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "platform/DesktopUrlOpener.h"
+#include "kit/TestKit.h"
 
 namespace {
 
@@ -39,10 +39,7 @@ TEST(DesktopUrlOpenerTest, TheAddressReachesTheOpenerAsOneArgument) {
     ASSERT_TRUE(DesktopUrlOpener::open(url, opener.string()));
     for (int i = 0; i < 500 && !std::filesystem::exists(seen); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::ifstream in(seen);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ(text.str(), "1|" + url + "\n");
+    EXPECT_EQ(testkit::readFile(seen), "1|" + url + "\n");
     EXPECT_FALSE(std::filesystem::exists(dir / "pwned")) << "no shell saw the address";
 
     EXPECT_FALSE(DesktopUrlOpener::open("file:///etc/passwd", opener.string()));

@@ -7,9 +7,10 @@
 
 #include "ServicesTestSupport.h"
 #include "engine/FileUtils.h"
+#include "kit/TestKit.h"
 
 using engine::FileUtils;
-using services_test::readFile;
+using testkit::readFile;
 using services_test::ScratchDir;
 using services_test::writeFile;
 

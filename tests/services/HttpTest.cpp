@@ -11,6 +11,7 @@
 #include "engine/Director.h"
 #include "engine/net/Downloader.h"
 #include "engine/net/HttpClient.h"
+#include "kit/TestKit.h"
 
 using engine::Downloader;
 using engine::DownloadTask;
@@ -19,7 +20,7 @@ using engine::HttpRequest;
 using engine::HttpResponse;
 using services_test::pumpFor;
 using services_test::pumpUntil;
-using services_test::readFile;
+using testkit::readFile;
 using services_test::ScratchDir;
 using services_test::TestHttpServer;
 using services_test::writeFile;

@@ -49,11 +49,6 @@ inline void writeFile(const std::string& path, const std::vector<uint8_t>& bytes
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
-inline std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // Steps the director (which runs the work posted to the main thread) until
 // done() holds or the wall-clock limit passes; answers done().
 inline bool pumpUntil(const std::function<bool()>& done, double seconds = 10.0) {

@@ -14,9 +14,10 @@
 #include "ServicesTestSupport.h"
 #include "engine/FileUtils.h"
 #include "engine/UserDefault.h"
+#include "kit/TestKit.h"
 
 using engine::UserDefault;
-using services_test::readFile;
+using testkit::readFile;
 using services_test::ScratchDir;
 using services_test::writeFile;
 

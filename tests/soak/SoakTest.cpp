@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -59,10 +58,7 @@ std::vector<RecordedRun> recordedRuns() {
             ADD_FAILURE() << error;
             continue;
         }
-        std::ifstream in(entry.path());
-        std::stringstream text;
-        text << in.rdbuf();
-        const std::string all = text.str();
+        const std::string all = testkit::readFile(entry.path());
         std::smatch f;
         const long frames = std::regex_search(all, f, framesLine) ? std::stol(f[1]) : 170 * 60;
         runs.push_back({std::stoi(m[1]), *script, frames});
