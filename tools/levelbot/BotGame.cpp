@@ -120,6 +120,7 @@ FrameNotes BotGame::step(long frame, const std::vector<InputEvent>& events, std:
         if (note == "sound:Reach Gate" || (counted > 0 && note == reached)) n.won = true;
         if (note == "sound:Hurt") n.hurt = true;
         if (note == "sound:Player Dies") n.died = true;
+        if (note == "sound:Bump") n.shown = true;
     }
     if (traceLine) *traceLine = TraceWriter::frameJson(frame, notes);
     return n;

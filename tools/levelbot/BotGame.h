@@ -35,6 +35,7 @@ struct FrameNotes {
     bool won = false;    // the level end: the goal's sound or a new reached level
     bool hurt = false;
     bool died = false;
+    bool shown = false;   // a hidden brick was bumped into sight
 };
 
 class BotGame {

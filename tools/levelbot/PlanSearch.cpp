@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "BotGame.h"
+#include "GemGuide.h"
 
 using engine::KeyCode;
 using End = Outcome::End;
@@ -54,7 +55,13 @@ struct Tracker {
     int gems = 0;
     float gemX = -1;        // the gem the run heads for
     long gemApproach = 0;   // when the hero came within reach of it
+    const GemGuide* guide = nullptr;
+    int bestWay = -1;       // the shortest way left to that gem from where the hero stood
+    int shown = 0;          // hidden bricks shown: one may be the step up to a gem
     static constexpr float kGemApproach = 800;
+    static constexpr float kWayCells = 600;    // ways longer than this count as far
+    static constexpr float kPerCell = 52;      // progress a cell of the way is worth
+    static constexpr float kShownBonus = 100;  // progress a shown hidden brick is worth
 
     // Above any x a map reaches: the fight beats the approach.
     static constexpr float kArenaScore = 100000;
@@ -85,16 +92,34 @@ struct Tracker {
             float score = inArena ? kArenaScore + bossHitBonus * float(bossHits) + 0.5f * float(lasted) + 0.5f * nearness
                                   : maxX;
             // A gem run counts each gem as a long way forward, and getting
-            // near the next one (up to a ledge, say) as some way.
+            // near the next one (up to a ledge, say) as some way: by the way
+            // left from the nearest place the hero stood on, where the map
+            // says, else by the distance.
+            bool guided = false;
             if (gemBonus > 0) {
-                score += gemBonus * float(v.gems);
+                if (n.shown) ++shown;
+                score += gemBonus * float(v.gems) + kShownBonus * float(shown);
                 if (v.nextGemX < 1e8f) {
                     if (v.nextGemX != gemX) {
                         gemX = v.nextGemX;
                         gemApproach = 0;
+                        bestWay = -1;
                     }
                     if (!gemApproach && v.x > gemX - kGemApproach) gemApproach = frame;
-                    score += std::max(0.0f, kGemApproach - std::hypot(gemX - v.x, v.nextGemY - v.y));
+                    const float distance = std::hypot(gemX - v.x, v.nextGemY - v.y);
+                    if (guide && v.canJump) {
+                        const int way = guide->wayLeft(gemX, v.nextGemY, v.x, v.y);
+                        if (way >= 0 && (bestWay < 0 || way < bestWay)) bestWay = way;
+                    }
+                    if (bestWay >= 0) {
+                        guided = true;
+                        // The way counts, not the x: the gem may lie behind a climb.
+                        if (!inArena) score -= maxX;
+                        score += kPerCell * std::max(0.0f, kWayCells - float(bestWay)) +
+                                 0.1f * std::max(0.0f, kGemApproach - distance);
+                    } else {
+                        score += std::max(0.0f, kGemApproach - distance);
+                    }
                 }
             }
             gems = std::max(gems, v.gems);
@@ -102,8 +127,9 @@ struct Tracker {
                 best = score;
                 frameAtBest = frame;
             }
-            // Gone two cells past a gem without it: the run went wrong on the way to it.
-            if (gemBonus > 0 && v.x > v.nextGemX + 104 && frame >= runStart) return End::MissedGem;
+            // Gone two cells past a gem without it: the run went wrong on the
+            // way to it. A guided run is stopped by a way that got no shorter.
+            if (gemBonus > 0 && !guided && v.x > v.nextGemX + 104 && frame >= runStart) return End::MissedGem;
         }
         if (frame < runStart) return End::None;
         if (frame - std::max(frameAtBest, runStart) > stuckFrames) return End::Stuck;
@@ -204,6 +230,7 @@ Tracker trackerFor(const Plan& plan, const SearchConfig& c) {
     t.bossDodgeFrames = c.bossDodgeFrames;
     t.bossNearRange = c.bossNearRange;
     t.gemBonus = c.allGems ? c.gemBonus : 0;
+    t.guide = c.allGems ? c.gemGuide : nullptr;
     return t;
 }
 
@@ -319,6 +346,11 @@ std::vector<PlanSearch::Try> PlanSearch::tryFrom(const Plan& base, const Outcome
     // the jump that was missed is there, not in the frames before the end.
     if (failed.end == End::Died && failed.lastFootingFrame && failed.endFrame - failed.lastFootingFrame > 20)
         pivot = failed.lastFootingFrame + 1;
+    // A run guided to a gem went wrong where its way stopped getting shorter,
+    // whatever ended it later: from the nearest place it stood on, a jump
+    // a little after it got there may be the one.
+    if (config_.allGems && config_.gemGuide && failed.endFrame - failed.frameAtBest > 40)
+        pivot = std::min(failed.endFrame, failed.frameAtBest + 30);
     const long reach = failed.end == End::MissedGem && failed.gemApproachFrame ? failed.gemApproachFrame - 20
                                                                               : pivot - config_.window;
     const long from = std::max(base.nextFree(), std::min(reach, pivot - config_.window));

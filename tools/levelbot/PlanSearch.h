@@ -3,8 +3,9 @@
 // tries new actions in the frames before the failure: jumps held for a few
 // lengths, shots and standing still first, then pauses, steps back, walks and
 // shots behind.
-// Progress is how far right the hero got (and, in a run for the gems, the
-// gems taken); in a boss level, once the hero is near a boss, it is the hits on the bosses, the time the hero has lasted since
+// Progress is how far right the hero got (in a run for the gems, the gems
+// taken and how near the hero stood to the next one by the way to it, with
+// a little for each hidden brick shown); in a boss level, once the hero is near a boss, it is the hits on the bosses, the time the hero has lasted since
 // the last hit (up to a limit, so that dodging alone leads nowhere) and how
 // near it is to the boss. Each try runs in a forked
 // copy of a process that has played the plan up to the try's first frame, so
@@ -22,6 +23,7 @@
 #include "Plan.h"
 
 class BotGame;
+class GemGuide;
 
 struct Outcome {
     enum class End : int { None, Won, Hurt, Died, Stuck, TimeUp, Capped, Skipped, ShortOfGems, MissedGem };
@@ -48,7 +50,8 @@ struct SearchConfig {
                                  // walking to and fro comes back within them
     float bossNearRange = 1200;  // nearer than this to a boss counts, and the fight begins
     bool allGems = false;        // a run that takes all three gems before it wins
-    float gemBonus = 3000;       // progress one gem is worth in such a run
+    float gemBonus = 40000;      // progress one gem is worth in such a run: more than any way to it
+    const GemGuide* gemGuide = nullptr;   // the ways to the gems, when the map is known
     int window = 80;          // frames before a failure where new actions are tried
     int probeFrames = 300;    // how long a try runs past the failure
     int maxExpansions = 400;

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "BotGame.h"
+#include "GemGuide.h"
 #include "Plan.h"
 #include "PlanSearch.h"
 #include "ReplayCheck.h"
@@ -198,6 +199,15 @@ int main(int argc, char** argv) {
     if (!game.launch(resDir, work + "/data/", searchPath, playAs, &error)) {
         std::fprintf(stderr, "levelbot: %s\n", error.c_str());
         return 1;
+    }
+    // A gem run is guided by the ways to the gems over the level's map.
+    GemGuide guide;
+    if (o.search.allGems) {
+        const std::string map = std::string(BROLT_SOURCE_DIR) + "/content/levels/" + std::to_string(o.level) + ".tmx";
+        if (guide.load(map, &error))
+            o.search.gemGuide = &guide;
+        else
+            std::fprintf(stderr, "levelbot: %s; the gems are looked for without their ways\n", error.c_str());
     }
     PlanSearch search(game, o.search, work);
     Plan plan;

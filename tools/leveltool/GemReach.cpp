@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <deque>
+#include <functional>
+#include <queue>
 
 #include "LevelKinds.h"
 
@@ -110,6 +112,19 @@ bool GemReach::move(int fromC, int fromFeet, int toC, int toFeet) const {
     }
 }
 
+bool GemReach::takesFrom(int c, int f, int column, int row) const {
+    for (int feet : {row, row + 1}) {
+        if (!fits(column, feet)) continue;
+        if (move(c, f, column, feet)) return true;
+        // The head touches the gem at the top of the highest jump, the
+        // feet half a cell lower: the body needs the cell under it too.
+        if (feet == row + 1 && f - feet == kRise + 1 && clearColumn(c, feet - 1, f) && clearBody(c, column, feet) &&
+            clearBody(c, column, feet + 1))
+            return true;
+    }
+    return false;
+}
+
 bool GemReach::reachable(int column, int row) const {
     openC_ = column, openR_ = row;
     struct Close {
@@ -117,18 +132,50 @@ bool GemReach::reachable(int column, int row) const {
         ~Close() { g.openC_ = g.openR_ = -1; }
     } close{*this};
     const int reach = across(-map_.height);
-    for (int feet : {row, row + 1}) {
-        if (!fits(column, feet)) continue;
-        for (int c = std::max(0, column - reach); c <= std::min(map_.width - 1, column + reach); ++c)
-            for (int f = 0; f < map_.height; ++f) {
-                if (!reachedAt(c, f)) continue;
-                if (move(c, f, column, feet)) return true;
-                // The head touches the gem at the top of the highest jump, the
-                // feet half a cell lower: the body needs the cell under it too.
-                if (feet == row + 1 && f - feet == kRise + 1 && clearColumn(c, feet - 1, f) &&
-                    clearBody(c, column, feet) && clearBody(c, column, feet + 1))
-                    return true;
+    for (int c = std::max(0, column - reach); c <= std::min(map_.width - 1, column + reach); ++c)
+        for (int f = 0; f < map_.height; ++f)
+            if (reachedAt(c, f) && takesFrom(c, f, column, row)) return true;
+    return false;
+}
+
+std::vector<int> GemReach::waysTo(int column, int row) const {
+    openC_ = column, openR_ = row;
+    struct Close {
+        const GemReach& g;
+        ~Close() { g.openC_ = g.openR_ = -1; }
+    } close{*this};
+    const int width = map_.width;
+    std::vector<int> cost(reached_.size(), -1);
+    // Shortest ways, searched backwards from the places the gem is taken from.
+    using Entry = std::pair<int, int>;   // cost, place
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> todo;
+    const int reach = across(-map_.height);
+    for (int c = std::max(0, column - reach); c <= std::min(width - 1, column + reach); ++c)
+        for (int f = 0; f < map_.height; ++f)
+            if (reachedAt(c, f) && takesFrom(c, f, column, row)) {
+                const int first = std::max(1, std::abs(column - c) + std::abs(row - f));
+                const int place = f * width + c;
+                if (cost[size_t(place)] < 0 || first < cost[size_t(place)]) {
+                    cost[size_t(place)] = first;
+                    todo.push({first, place});
+                }
+            }
+    while (!todo.empty()) {
+        const auto [d, place] = todo.top();
+        todo.pop();
+        if (d > cost[size_t(place)]) continue;
+        const int tc = place % width, tf = place / width;
+        // Every place one move before this one.
+        for (int c = std::max(0, tc - reach); c <= std::min(width - 1, tc + reach); ++c)
+            for (int f = 0; f < map_.height && f <= tf + kRise; ++f) {
+                if (!reachedAt(c, f) || !move(c, f, tc, tf)) continue;
+                const int next = d + std::max(1, std::abs(tc - c) + std::abs(tf - f));
+                int& known = cost[size_t(f * width + c)];
+                if (known < 0 || next < known) {
+                    known = next;
+                    todo.push({next, f * width + c});
+                }
             }
     }
-    return false;
+    return cost;
 }

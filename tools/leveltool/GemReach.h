@@ -21,6 +21,12 @@ public:
     // at the top of its highest jump the head touches a cell one higher.
     bool reachable(int column, int row) const;
 
+    // For every standing place (feet row * width + column) reached from the
+    // start, the length of the shortest way from it to taking the gem at the
+    // cell: the columns and rows each move crosses, one at least; -1 where
+    // the place leads to no such way. It guides the level bot to the gem.
+    std::vector<int> waysTo(int column, int row) const;
+
     // The most columns between the standing cell and the landing cell of a
     // jump that ends `rise` cells higher (lower when negative), running at
     // full speed; 0 when it cannot go that high.
@@ -33,6 +39,8 @@ private:
     bool clearColumn(int c, int top, int bottom) const;      // rows top..bottom free
     bool clearBody(int c0, int c1, int feet) const;          // the body fits all along
     bool move(int fromC, int fromFeet, int toC, int toFeet) const;
+    // One jump (or step) from the standing place takes the gem at the open cell.
+    bool takesFrom(int c, int f, int column, int row) const;
     bool reachedAt(int c, int feet) const { return reached_[size_t(feet) * size_t(map_.width) + size_t(c)]; }
 
     const LevelSource& map_;
