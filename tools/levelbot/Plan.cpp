@@ -16,7 +16,7 @@ InputEvent keyEvent(long frame, bool down, KeyCode key) {
 long Action::end() const { return kind == Kind::Fire ? start + 2 : start + length; }
 
 std::string Action::describe() const {
-    const char* names[] = {"jump", "wait", "back", "fire", "turnfire", "stop", "walk", "run"};
+    const char* names[] = {"jump", "wait", "back", "fire", "turnfire", "stop", "walk", "run", "backjump"};
     std::ostringstream s;
     s << names[int(kind)] << "@" << start;
     if (length > 0) s << "+" << length;
@@ -54,6 +54,13 @@ std::vector<InputEvent> Plan::events() const {
                 out.push_back(keyEvent(a.start, true, KeyCode::Left));
                 out.push_back(keyEvent(a.end() - 3, true, KeyCode::LowerK));
                 out.push_back(keyEvent(a.end() - 1, false, KeyCode::LowerK));
+                out.push_back(keyEvent(a.end(), false, KeyCode::Left));
+                if (running) out.push_back(keyEvent(a.end(), true, KeyCode::Right));
+                break;
+            case Action::Kind::BackJump:
+                out.push_back(keyEvent(a.start, true, KeyCode::Left));
+                out.push_back(keyEvent(a.start, true, KeyCode::Space));
+                out.push_back(keyEvent(a.start + 19, false, KeyCode::Space));
                 out.push_back(keyEvent(a.end(), false, KeyCode::Left));
                 if (running) out.push_back(keyEvent(a.end(), true, KeyCode::Right));
                 break;

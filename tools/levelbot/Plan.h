@@ -1,6 +1,6 @@
 // What the bot does in a level: hold right from a start frame on, with a few
 // timed actions (a jump held for some frames, a pause, a step back, a shot
-// ahead, a walk back and a shot behind, standing still from some frame on and
+// ahead, a walk back and a shot behind, a jump back to the left, standing still from some frame on and
 // then short walks right, running on again), after the fixed input of a
 // prelude (the tutorial's key presses). A plan turns into the key events of
 // an input script.
@@ -21,13 +21,14 @@ struct Action {
         Stop,       // running: right let go for good
         Walk,       // standing: right held for `length` frames
         Run,        // standing: right held for good
+        BackJump,   // left held for `length` frames (at least 20), a full jump from its first
     };
     Kind kind = Kind::Jump;
     long start = 0;   // frame of the first key event
     int length = 0;
 
     long end() const;   // the frame of its last key event
-    bool needsFooting() const { return kind == Kind::Jump; }
+    bool needsFooting() const { return kind == Kind::Jump || kind == Kind::BackJump; }
     std::string describe() const;
 };
 

@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <fstream>
 #include <queue>
+#include <set>
 #include <sstream>
+#include <tuple>
 
 #include "BotGame.h"
 #include "GemGuide.h"
@@ -392,6 +394,9 @@ std::vector<PlanSearch::Try> PlanSearch::tryFrom(const Plan& base, const Outcome
             add({{K::Back, t, w}, {K::Jump, t + w + 1, 19}});
         }
         for (int w : {40, 70, 100}) add({{K::TurnFire, t, w}});
+        // A gem may lie up to the left: on a lift or a ledge behind the hero.
+        if (config_.allGems)
+            for (int w : {25, 50, 80}) add({{K::BackJump, t, w}});
     }
     std::stable_sort(tries.begin(), tries.end(),
                      [](const Try& a, const Try& b) { return a.actions[0].start < b.actions[0].start; });
@@ -458,6 +463,7 @@ std::optional<Plan> PlanSearch::search(const Plan& start, std::string* summary) 
         if (config_.verbose) std::fprintf(stderr, "levelbot: %s\n", line.c_str());
     };
 
+    std::set<std::tuple<int, long, long, long>> ended;   // how complete runs ended: end, frame, score, x
     nodes.push_back({start, evaluate(start), true, false});
     open.push(0);
     int expansions = 0;
@@ -470,6 +476,10 @@ std::optional<Plan> PlanSearch::search(const Plan& start, std::string* summary) 
         if (!nodes[at].complete) {
             nodes[at].outcome = evaluate(nodes[at].plan);
             nodes[at].complete = true;
+            // Plans that differ only in what made no difference end alike:
+            // the first of them stands for all, and the search moves on.
+            const Outcome& o = nodes[at].outcome;
+            if (!ended.insert({int(o.end), o.endFrame, std::lround(o.score), std::lround(o.maxX)}).second) continue;
             open.push(at);
             continue;
         }
