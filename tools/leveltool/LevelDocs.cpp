@@ -168,7 +168,9 @@ int LevelDocs::write(const LevelDocsConfig& config, const std::vector<int>& leve
           "Holds: the kinds of things the level has; new: those no earlier level has. Gems: placed; how many\n"
           "the recorded run takes; the gem run, where there is one. Run: when the recorded run wins.\n"
           "Floor: the share of the map's columns (pits included) whose ground stands at its most common height;\n"
-          "over 60 % the level's section says why. Changed: what the last pass over the level changed.\n\n"
+          "over 60 % the level's section says why. Changed: what the last pass over the level changed.\n"
+          "How harsh each level is to a careless player, and how that climbs from decade to decade:\n"
+          "[the difficulty climb](difficulty.md).\n\n"
           "| Level | Idea | Theme | Size | Holds | New | Gems | Run | Floor | Changed |\n"
           "| --- | --- | --- | --- | --- | --- | --- | --- | --- | --- |\n";
     std::set<std::string> seen;
