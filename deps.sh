@@ -3,7 +3,7 @@
 # Sourced by run.sh and test.sh.
 BROLT_PACKAGES=(build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
-  libpugixml-dev rapidjson-dev zlib1g-dev libsqlite3-dev libcurl4-openssl-dev libssl-dev
+  libpugixml-dev rapidjson-dev zlib1g-dev libdeflate-dev libsqlite3-dev libcurl4-openssl-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libmp3lame-dev fonts-comfortaa
   xvfb)   # xvfb: the window tests' own X server
 

@@ -1,10 +1,14 @@
-// Loading cost of packed textures (a full 1024 × 1024 sheet) and of
-// rasterising a label.
+// Loading cost of packed textures (a full 1024 × 1024 sheet, and the largest
+// sheet the game ships, a 2048 × 1172 map decoration the title already draws)
+// and of rasterising a label.
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "engine/PackedTexture.h"
 #include "engine/TextureKey.h"
@@ -39,6 +43,24 @@ void BM_UnpackSheet1024(benchmark::State& state) {
     state.counters["file_kB"] = double(file.size()) / 1024.0;
 }
 BENCHMARK(BM_UnpackSheet1024)->Unit(benchmark::kMillisecond);
+
+void BM_UnpackShippedDecoration(benchmark::State& state) {
+    const std::string path = std::string(BROLT_BINARY_DIR) + "/res/map_decorates/1.pvr.ccz";
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (file.empty()) {
+        state.SkipWithError("the content is not built: no map decoration");
+        return;
+    }
+    const auto key = TextureKey::defaults();
+    for (auto _ : state) {
+        auto u = unpackData(file, key, nullptr);
+        if (!u) state.SkipWithError("the shipped decoration does not unpack");
+        benchmark::DoNotOptimize(u);
+    }
+    state.counters["file_kB"] = double(file.size()) / 1024.0;
+}
+BENCHMARK(BM_UnpackShippedDecoration)->Unit(benchmark::kMillisecond);
 
 void BM_PackSheet1024(benchmark::State& state) {
     const auto key = TextureKey::defaults();

@@ -28,4 +28,7 @@ enum class StreamHeader { Zlib, ZlibOrGzip };
 InflateOutcome inflateKnownLength(const uint8_t* in, size_t inSize, size_t expected, StreamHeader header,
                                   std::vector<uint8_t>& out);
 
+// The CRC-32 of zlib and gzip, on the fastest code the build has.
+uint32_t crc32Of(const uint8_t* data, size_t size);
+
 }  // namespace engine

@@ -127,7 +127,7 @@ std::vector<uint8_t> packData(PackedKind kind, int w, int h, const std::vector<u
     putU32(out, 12, uint32_t(w));
     putU32(out, 16, uint32_t(h));
     putU32(out, 20, uint32_t(data.size()));
-    putU32(out, 24, uint32_t(crc32(0L, data.data(), uInt(data.size()))));
+    putU32(out, 24, crc32Of(data.data(), data.size()));
     keyCheck(key, out.data() + 28);
     putU64(out.data() + 36, nonce);
     applyKeystream(out.data() + kPackedHeaderSize, zlen, key, out.data() + 36);
@@ -196,7 +196,7 @@ std::optional<Unpacked> unpackData(const std::vector<uint8_t>& file, const Textu
 
     Unpacked result;
     if (!inflateExact(payload.data(), payload.size(), size_t(length), result.data, error)) return std::nullopt;
-    if (uint32_t(crc32(0L, result.data.data(), uInt(result.data.size()))) != crc) {
+    if (crc32Of(result.data.data(), result.data.size()) != crc) {
         fail(error, "damaged: CRC mismatch");
         return std::nullopt;
     }
