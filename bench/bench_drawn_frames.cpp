@@ -8,10 +8,10 @@
 
 #include "BenchGame.h"
 #include "app/BeginScene.h"
+#include "data/SpriteType.h"
 #include "engine/Director.h"
 #include "play/GameScene.h"
 #include "world/SpawnRegistry.h"
-#include "world/SpriteType.h"
 #include "world/TileMapLayer.h"
 
 namespace {

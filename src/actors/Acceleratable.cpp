@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/Constants.h"
+#include "data/Constants.h"
 
 Acceleratable::Acceleratable()
     : acceleration(kGravity), velocity(kInitialVelocity), pendingVelocity(0, 0), velocityLimit(kMaxSpeed) {}

@@ -1,5 +1,6 @@
 #include "actors/ArmatureCharacter.h"
 
+#include "data/DataStub.h"
 #include "engine/Log.h"
 #include "engine/armature/Armature.h"
 

@@ -1,5 +1,6 @@
 #include "actors/BatteryAttack.h"
 
+#include "data/DataStub.h"
 #include "engine/armature/Armature.h"
 
 namespace {

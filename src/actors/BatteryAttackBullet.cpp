@@ -1,6 +1,7 @@
 #include "actors/BatteryAttackBullet.h"
 
 #include "actors/Player.h"
+#include "data/DataStub.h"
 
 namespace {
 const char* const kFrameName = "battery_attack_bullet.png";

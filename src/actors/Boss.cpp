@@ -1,6 +1,7 @@
 #include "actors/Boss.h"
 
 #include "actors/Player.h"
+#include "data/DataStub.h"
 #include "engine/ActionGroup.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"

@@ -1,6 +1,7 @@
 #include "actors/Bullet.h"
 
 #include "actors/Player.h"
+#include "data/DataStub.h"
 
 namespace {
 const char* const kFrameName = "bullet.png";

@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "actors/Player.h"
-#include "app/Constants.h"
+#include "data/Constants.h"
+#include "data/DataStub.h"
 #include "engine/ActionGroup.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"

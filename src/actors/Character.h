@@ -7,15 +7,21 @@
 #include <unordered_map>
 
 #include "actors/Acceleratable.h"
-#include "data/DataStub.h"
+#include "data/SpriteType.h"
+#include "data/StageType.h"
 #include "engine/Action.h"
+#include "engine/Math.h"
+#include "engine/Ref.h"
 #include "engine/Sprite.h"
-#include "world/SpriteType.h"
 #include "world/TileInfo.h"
 
 namespace engine {
 class Armature;
 }
+
+using engine::RectF;
+using engine::RefPtr;
+using engine::Vec2f;
 
 class Character : public engine::Sprite, public Acceleratable {
 public:

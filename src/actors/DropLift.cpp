@@ -1,6 +1,7 @@
 #include "actors/DropLift.h"
 
 #include "actors/Player.h"
+#include "data/DataStub.h"
 
 namespace {
 const char* const kFrameName = "lift2.png";

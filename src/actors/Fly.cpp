@@ -1,6 +1,7 @@
 #include "actors/Fly.h"
 
 #include "actors/Player.h"
+#include "data/DataStub.h"
 #include "engine/armature/Armature.h"
 
 namespace {

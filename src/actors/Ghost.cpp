@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "actors/Player.h"
+#include "data/DataStub.h"
 #include "engine/armature/Armature.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #include "actors/JumpFire.h"
 
 #include "actors/Player.h"
+#include "data/DataStub.h"
 
 namespace {
 // The five constant answers.

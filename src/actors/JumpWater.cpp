@@ -1,6 +1,7 @@
 #include "actors/JumpWater.h"
 
 #include "actors/Player.h"
+#include "data/DataStub.h"
 
 namespace {
 // The five constant answers.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "actors/Player.h"
+#include "data/DataStub.h"
 
 namespace {
 const char* const kFrameName = "lift.png";

@@ -18,7 +18,7 @@
 #include "actors/Mather.h"
 #include "actors/SideLift.h"
 #include "actors/UnlimitedBulletPowerup.h"
-#include "app/Constants.h"
+#include "data/Constants.h"
 #include "engine/ActionInterval.h"
 #include "world/SpawnRegistry.h"
 #include "world/TileMapLayer.h"

@@ -3,7 +3,8 @@
 #include <cmath>
 
 #include "actors/Player.h"
-#include "app/Constants.h"
+#include "data/Constants.h"
+#include "data/DataStub.h"
 #include "engine/armature/Armature.h"
 
 namespace {

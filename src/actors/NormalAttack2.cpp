@@ -1,5 +1,6 @@
 #include "actors/NormalAttack2.h"
 
+#include "data/DataStub.h"
 #include "world/TileMapLayer.h"
 
 namespace {

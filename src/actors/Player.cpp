@@ -3,7 +3,8 @@
 #include <cmath>
 
 #include "actors/BrokenBrick.h"
-#include "app/Constants.h"
+#include "data/Constants.h"
+#include "data/DataStub.h"
 #include "engine/ActionGroup.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"

@@ -1,6 +1,7 @@
 #include "actors/Sewer.h"
 
 #include "actors/Player.h"
+#include "data/DataStub.h"
 #include "engine/ActionGroup.h"
 #include "engine/ActionInterval.h"
 #include "engine/LayerColor.h"

@@ -1,4 +1,5 @@
 #include "actors/UnlimitedBulletPowerup.h"
+#include "data/DataStub.h"
 
 #include <algorithm>
 

@@ -3,18 +3,18 @@
 #include <string>
 
 #include "app/LevelSelectScene.h"
-#include "app/ScreenFlow.h"
 #include "app/SettingsLayer.h"
 #include "data/DataStub.h"
+#include "data/ScreenFlow.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Events.h"
 #include "engine/LayerColor.h"
 #include "engine/Scene.h"
 #include "engine/VisibleRect.h"
+#include "engine/layout/LayoutChild.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/FocusRing.h"
-#include "engine/layout/LayoutChild.h"
 #include "play/GameScene.h"
 #include "play/TipLayer.h"
 

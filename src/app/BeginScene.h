@@ -3,7 +3,7 @@
 // it leaves the application. The first entry of a run preloads every sound effect.
 #pragma once
 
-#include "app/TraceNamed.h"
+#include "data/TraceNamed.h"
 #include "engine/Layer.h"
 #include "engine/Ref.h"
 

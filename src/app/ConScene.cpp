@@ -1,16 +1,16 @@
 #include "app/ConScene.h"
-#include "app/Constants.h"
+#include "data/Constants.h"
 
 
 #include "app/LevelSelectScene.h"
-#include "app/ScreenFlow.h"
 #include "data/DataStub.h"
+#include "data/ScreenFlow.h"
 #include "engine/LayerColor.h"
 #include "engine/Scene.h"
 #include "engine/VisibleRect.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/FocusRing.h"
 #include "engine/layout/LayoutChild.h"
+#include "engine/ui/FocusRing.h"
+#include "engine/ui/Text.h"
 
 using namespace engine;
 

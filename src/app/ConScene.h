@@ -3,7 +3,7 @@
 // shows it again.
 #pragma once
 
-#include "app/TraceNamed.h"
+#include "data/TraceNamed.h"
 #include "engine/Layer.h"
 #include "engine/Ref.h"
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/Constants.h"
+#include "data/Constants.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/layout/LayoutLoader.h"

@@ -1,8 +1,11 @@
 #include "app/GameApplication.h"
 
-#include "app/Constants.h"
+#include "actors/EnemySpawners.h"
+#include "actors/LiftAndFlyerSpawners.h"
+#include "app/GameHooks.h"
 #include "app/NotiLayer.h"
 #include "app/PlayerNotice.h"
+#include "data/Constants.h"
 #include "data/DataStub.h"
 #include "data/Settings.h"
 #include "engine/Director.h"
@@ -13,8 +16,6 @@
 #include "engine/audio/AudioEngine.h"
 #include "play/GameScene.h"
 #include "play/HudLayer.h"
-#include "actors/EnemySpawners.h"
-#include "actors/LiftAndFlyerSpawners.h"
 
 GameApplication::GameApplication(std::string resourceRoot, FirstSceneFactory firstScene)
     : resourceRoot_(std::move(resourceRoot)), firstScene_(std::move(firstScene)) {}
@@ -52,6 +53,7 @@ bool GameApplication::didFinishLaunching() {
     engine::UserDefault::getInstance()->setUnsavedHandler([](const std::string& why) {
         PlayerNotice::post("Your progress cannot be saved: " + why + ".");
     });
+    installGameHooks();
     DataStub* data = DataStub::getInstance();
     // Actor kinds that the spawner builds through their own classes.
     registerEnemySpawners();

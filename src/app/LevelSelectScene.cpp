@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "app/BeginScene.h"
-#include "app/Constants.h"
 #include "app/LevelItem.h"
 #include "app/PreScene.h"
-#include "app/ScreenFlow.h"
+#include "data/Constants.h"
 #include "data/DataStub.h"
+#include "data/ScreenFlow.h"
 #include "engine/LayerColor.h"
 #include "engine/Scene.h"
 #include "engine/VisibleRect.h"

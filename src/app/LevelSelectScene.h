@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "app/TraceNamed.h"
+#include "data/TraceNamed.h"
 #include "engine/Layer.h"
 #include "engine/Ref.h"
 

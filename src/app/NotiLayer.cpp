@@ -1,21 +1,21 @@
 #include "app/NotiLayer.h"
 
-#include "app/Constants.h"
 #include "app/PlayerNotice.h"
+#include "data/Constants.h"
 #include "data/DataStub.h"
 #include "data/TraceNotes.h"
-#include "engine/UserDefault.h"
-#include "services/AdsKit.h"
-#include "services/AdsLayer.h"
-#include "services/HouseAds.h"
 #include "engine/ActionGroup.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/LayerColor.h"
+#include "engine/UserDefault.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/media/Label.h"
+#include "services/AdsKit.h"
+#include "services/AdsLayer.h"
+#include "services/HouseAds.h"
 
 namespace {
 const int kHouseAdTag = 2;

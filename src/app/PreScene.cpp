@@ -4,14 +4,14 @@
 #include <cstdio>
 
 #include "app/LevelSelectScene.h"
-#include "app/ScreenFlow.h"
 #include "data/DataStub.h"
 #include "data/PatchToString.h"
+#include "data/ScreenFlow.h"
 #include "engine/LayerColor.h"
 #include "engine/Scene.h"
 #include "engine/VisibleRect.h"
-#include "engine/ui/Text.h"
 #include "engine/layout/LayoutChild.h"
+#include "engine/ui/Text.h"
 #include "play/GameScene.h"
 
 using namespace engine;

@@ -1,12 +1,12 @@
 #include "app/SettingsLayer.h"
-#include "app/Constants.h"
+#include "data/Constants.h"
 
 #include <algorithm>
 #include <string>
 
 #include "app/BeginScene.h"
-#include "app/ScreenFlow.h"
 #include "data/DataStub.h"
+#include "data/ScreenFlow.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/WindowControl.h"

@@ -7,9 +7,9 @@
 #include <array>
 #include <string>
 
-#include "app/TraceNamed.h"
-#include "app/TransLayer.h"
 #include "data/Preferences.h"
+#include "data/TraceNamed.h"
+#include "data/TransLayer.h"
 
 namespace engine {
 class Label;

@@ -4,8 +4,8 @@
 
 #include "app/LevelSelectScene.h"
 #include "app/PreScene.h"
-#include "app/ScreenFlow.h"
 #include "data/PatchToString.h"
+#include "data/ScreenFlow.h"
 #include "engine/ActionEase.h"
 #include "engine/ActionInterval.h"
 #include "engine/LayerColor.h"
@@ -13,11 +13,11 @@
 #include "engine/Sprite.h"
 #include "engine/VisibleRect.h"
 #include "engine/armature/Armature.h"
+#include "engine/layout/LayoutChild.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/FocusRing.h"
 #include "engine/ui/Text.h"
-#include "engine/layout/LayoutChild.h"
 #include "play/TipLayer.h"
 #include "services/UrlOpener.h"
 

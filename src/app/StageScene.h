@@ -8,9 +8,9 @@
 #include <array>
 #include <string>
 
-#include "app/TraceNamed.h"
-#include "app/TransLayer.h"
 #include "data/DataStub.h"
+#include "data/TraceNamed.h"
+#include "data/TransLayer.h"
 
 namespace engine {
 class Armature;

@@ -12,15 +12,15 @@
 #include <typeinfo>
 
 #include "actors/Player.h"
-#include "app/TraceNamed.h"
 #include "data/DataStub.h"
+#include "data/TraceNamed.h"
 #include "data/TraceNotes.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "play/GameScene.h"
-#if __has_include("app/TransLayer.h")
-#include "app/TransLayer.h"
+#if __has_include("data/TransLayer.h")
+#include "data/TransLayer.h"
 #define BROLT_TRACE_KNOWS_TRANS_LAYER 1
 #endif
 

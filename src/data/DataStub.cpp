@@ -2,7 +2,7 @@
 
 #include "actors/BrokenBrick.h"
 #include "actors/Character.h"
-#include "app/Constants.h"
+#include "data/Constants.h"
 #include "data/Settings.h"
 #include "engine/Log.h"
 #include "engine/SpriteFrameCache.h"

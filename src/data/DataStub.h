@@ -13,9 +13,10 @@
 
 #include <rapidjson/fwd.h>
 
+#include "data/SpriteType.h"
+#include "data/StageType.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
-#include "world/SpriteType.h"
 
 namespace engine {
 class Downloader;
@@ -33,14 +34,6 @@ class TileMapLayer;
 using engine::RectF;
 using engine::RefPtr;
 using engine::Vec2f;
-
-// The outcome a result screen shows.
-enum StageType : int32_t {
-    kStageFirstCompleted = 0,
-    kStageCompleted = 1,
-    kStageTimeUp = 2,
-    kStageFailed = 3,
-};
 
 class DataStub {
 public:

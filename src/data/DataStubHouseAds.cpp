@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "data/DataStub.h"
+#include "data/HouseAdsEntry.h"
 #include "data/PatchToString.h"
 #include "data/Settings.h"
 #include "engine/Director.h"
@@ -16,7 +17,6 @@
 #include "engine/JsonReader.h"
 #include "engine/UserDefault.h"
 #include "engine/net/Downloader.h"
-#include "services/HouseAds.h"
 
 namespace {
 const char* const kConfigFile = "server_config.js";
@@ -30,10 +30,10 @@ const rapidjson::Value* entryOf(const std::shared_ptr<rapidjson::Value>& doc, co
 // writable folder + "game_id" + G + "version" + V + "_" + name; empty for an
 // entry that is not sound, so no path is ever made from a bad name.
 std::string picturePath(const rapidjson::Value* entry, const char* pictureKey) {
-    if (!entry || !HouseAds::isSoundEntry(*entry, pictureKey)) return "";
+    if (!entry || !HouseAdsEntry::isSoundEntry(*entry, pictureKey)) return "";
     return engine::FileUtils::getInstance()->getWritablePath() + "game_id" +
-           patch::to_string(HouseAds::number(*entry, "game_id")) + "version" +
-           patch::to_string(HouseAds::number(*entry, "version")) + "_" + HouseAds::text(*entry, pictureKey);
+           patch::to_string(HouseAdsEntry::number(*entry, "game_id")) + "version" +
+           patch::to_string(HouseAdsEntry::number(*entry, "version")) + "_" + HouseAdsEntry::text(*entry, pictureKey);
 }
 
 bool fileExists(const std::string& path) {
@@ -44,17 +44,17 @@ bool fileExists(const std::string& path) {
 // The list's length when it is an array (at most kMaxEntries), else -1.
 int listCount(const rapidjson::Document& doc, const char* list) {
     if (!doc.HasMember(list) || !doc[list].IsArray()) return -1;
-    return int(std::min<rapidjson::SizeType>(doc[list].Size(), HouseAds::kMaxEntries));
+    return int(std::min<rapidjson::SizeType>(doc[list].Size(), HouseAdsEntry::kMaxEntries));
 }
 }  // namespace
 
 bool DataStub::ifMyAdsNeedPlay(int i) {
     if (!myAdsLoaded) return false;
     const rapidjson::Value* entry = getSubAdsDoc(i);
-    if (!entry || !HouseAds::isSoundEntry(*entry, "pic_name")) return false;
+    if (!entry || !HouseAdsEntry::isSoundEntry(*entry, "pic_name")) return false;
     const bool picture = fileExists(getMyAdsPicPath(i));
-    if (getTodayMyAdsTimes(i) >= HouseAds::number(*entry, "times_per_day")) return false;
-    if (isPkgInstalled(HouseAds::text(*entry, "pkg_id"))) return false;
+    if (getTodayMyAdsTimes(i) >= HouseAdsEntry::number(*entry, "times_per_day")) return false;
+    if (isPkgInstalled(HouseAdsEntry::text(*entry, "pkg_id"))) return false;
     return picture;
 }
 
@@ -64,7 +64,7 @@ std::string DataStub::getTodayMyAdsKey(int i, int version) {
 
 int DataStub::getTodayMyAdsTimes(int i) {
     const rapidjson::Value* entry = getSubAdsDoc(i);
-    const int version = entry ? HouseAds::number(*entry, "version") : 0;
+    const int version = entry ? HouseAdsEntry::number(*entry, "version") : 0;
     return engine::UserDefault::getInstance()->getIntegerForKey(getTodayMyAdsKey(i, version).c_str(), 0);
 }
 
@@ -74,23 +74,23 @@ std::string DataStub::getMyPromotesPicPath(int i) { return picturePath(getSubPro
 
 std::string DataStub::getMyAdsPicName(int i) {
     const rapidjson::Value* entry = getSubAdsDoc(i);
-    return entry ? HouseAds::text(*entry, "pic_name") : "";
+    return entry ? HouseAdsEntry::text(*entry, "pic_name") : "";
 }
 
 std::string DataStub::getMyAdsUrl(int i) {
     const rapidjson::Value* entry = getSubAdsDoc(i);
-    return entry ? getMarketStoreUrlByPkgId(HouseAds::text(*entry, "pkg_id")) : "";
+    return entry ? getMarketStoreUrlByPkgId(HouseAdsEntry::text(*entry, "pkg_id")) : "";
 }
 
 std::string DataStub::getMyPromotesUrl(int i) {
     const rapidjson::Value* entry = getSubPromotesDoc(i);
-    return entry ? getMarketStoreUrlByPkgId(HouseAds::text(*entry, "pkg_id")) : "";
+    return entry ? getMarketStoreUrlByPkgId(HouseAdsEntry::text(*entry, "pkg_id")) : "";
 }
 
 // Empty for anything that is not a package name: it would become part of a
 // link the platform opens.
 std::string DataStub::getMarketStoreUrlByPkgId(const std::string& pkg) {
-    return HouseAds::isPackageName(pkg) ? "market://details?id=" + pkg : "";
+    return HouseAdsEntry::isPackageName(pkg) ? "market://details?id=" + pkg : "";
 }
 
 const rapidjson::Value* DataStub::getSubAdsDoc(int i) { return entryOf(myAdsDoc, "ads", i, myAdsCount); }
@@ -107,7 +107,7 @@ bool DataStub::loadMyAdsConfig(const std::string& text, std::string* reason) {
     std::string ignored;
     if (!reason) reason = &ignored;
     auto doc = std::make_shared<rapidjson::Document>();
-    if (!engine::JsonReader::parse(text, size_t(HouseAds::kMaxConfigBytes), *doc, *reason)) return false;
+    if (!engine::JsonReader::parse(text, size_t(HouseAdsEntry::kMaxConfigBytes), *doc, *reason)) return false;
     if (!doc->IsObject()) {
         *reason = "not a JSON object";
         return false;

@@ -3,14 +3,14 @@
 #include <cstring>
 #include <string>
 
-#include "app/Constants.h"
+#include "data/Constants.h"
 #include "data/DataStub.h"
 #include "data/LevelCode.h"
+#include "engine/Base64.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/VisibleRect.h"
-#include "engine/Base64.h"
 #include "engine/tilemap/TMXTiledMap.h"
 
 namespace {

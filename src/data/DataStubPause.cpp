@@ -1,13 +1,12 @@
 // Pause, resume and the overlays put over the play scene: the result screen,
 // the revive offer, and the way back after a watched reward video.
-#include "actors/Player.h"
-#include "app/StageScene.h"
+#include "data/AdServices.h"
 #include "data/DataStub.h"
+#include "data/Hook.h"
 #include "data/PatchToString.h"
+#include "data/PlayHooks.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
-#include "play/ReviveLayer.h"
-#include "services/AdsKit.h"
 
 namespace {
 // The tag by which revivePlayer finds whichever overlay the death put up.
@@ -25,7 +24,7 @@ void DataStub::gamePause(bool withSound, bool keepMusicPlace) {
 }
 
 void DataStub::gameResume() {
-    AdsKit::clearScreenForPlay();
+    if (AdServices* ads = Hook<AdServices>::get()) ads->clearScreenForPlay();
     paused = false;
     playSound("Pause Off");
     if (continueHeldMusic()) return;
@@ -34,7 +33,8 @@ void DataStub::gameResume() {
 }
 
 void DataStub::showStage(StageType type) {
-    RefPtr<StageScene> layer = StageScene::createLayer(type);
+    PlayHooks* play = Hook<PlayHooks>::get();
+    RefPtr<engine::Node> layer = play ? play->createStageOverlay(type) : nullptr;
     if (!layer) return;
     layer->setTag(kDeathOverlayTag);
     gamePause(false);
@@ -42,16 +42,18 @@ void DataStub::showStage(StageType type) {
 }
 
 void DataStub::showRevive() {
-    RefPtr<ReviveLayer> layer = ReviveLayer::create(kReviveSeconds);
+    PlayHooks* play = Hook<PlayHooks>::get();
+    RefPtr<engine::Node> layer = play ? play->createReviveOverlay(kReviveSeconds) : nullptr;
     if (!layer) return;
     if (engine::Scene* scene = engine::Director::getInstance()->getRunningScene())
         scene->addChild(layer.get(), 0, kDeathOverlayTag);
 }
 
 void DataStub::revivePlayer() {
-    if (!player || !player->isDying) return;
+    PlayHooks* play = Hook<PlayHooks>::get();
+    if (!play || !play->isHeroDying()) return;
     if (engine::Scene* scene = engine::Director::getInstance()->getRunningScene())
         scene->removeChildByTag(kDeathOverlayTag, true);
     gameResume();
-    player->revive();
+    play->reviveHero();
 }

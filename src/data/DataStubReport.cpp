@@ -1,18 +1,18 @@
-#include "actors/Player.h"
+#include "data/AdServices.h"
 #include "data/DataStub.h"
+#include "data/Hook.h"
 #include "data/PatchToString.h"
+#include "data/PlayHooks.h"
 #include "data/TraceNotes.h"
-#include "services/AdsKit.h"
-#include "world/TileMapLayer.h"
 
 void DataStub::logScreen(const std::string& name) {
     trace::note("screen:" + name);
-    AdsKit::get().logEvent(name, {}, true);
+    if (AdServices* ads = Hook<AdServices>::get()) ads->logEvent(name, {});
 }
 
 void DataStub::logEvent(const std::string& name, const std::string& key, const std::string& value, int) {
     trace::note("event:" + name + "|" + key + "|" + value);
-    AdsKit::get().logEvent(name, {{key, value}}, true);
+    if (AdServices* ads = Hook<AdServices>::get()) ads->logEvent(name, {{key, value}});
 }
 
 namespace {
@@ -21,8 +21,9 @@ namespace {
 void logHeroTile(DataStub& data, const std::string& event) {
     data.initCurrentLevelNum();
     const std::string level = patch::to_string(data.currentLevelNum);
-    if (!data.player || !data.tileMapLayer) return;   // no play scene: nothing to place
-    const Vec2f tile = data.tileMapLayer->tileCoordForPosition(data.player->getPosition());
+    PlayHooks* play = Hook<PlayHooks>::get();
+    Vec2f tile;
+    if (!play || !play->heroTile(tile)) return;   // no play scene: nothing to place
     data.logEvent(event, level, patch::to_string(tile.x) + ">>>>" + patch::to_string(tile.y), 1);
     data.logEvent(event + "X", level, patch::to_string(tile.x), 1);
 }

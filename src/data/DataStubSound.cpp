@@ -1,6 +1,6 @@
 // Effects travel as "MSG_PLAY_SOUND" to the notification layer, which plays
 // them; music is one looping track remembered by id and name.
-#include "app/Constants.h"
+#include "data/Constants.h"
 #include "data/DataStub.h"
 #include "data/TraceNotes.h"
 #include "engine/Director.h"

@@ -6,7 +6,7 @@
 #include "actors/BrokenBrick.h"
 #include "actors/Character.h"
 #include "actors/Player.h"
-#include "app/ConScene.h"
+#include "data/Hook.h"
 #include "data/PatchToString.h"
 #include "data/TraceNotes.h"
 #include "engine/Director.h"
@@ -18,6 +18,7 @@
 #include "engine/armature/Armature.h"
 #include "engine/audio/AudioEngine.h"
 #include "play/HudLayer.h"
+#include "play/ScreenExits.h"
 #include "play/TutorialLayer.h"
 #include "world/SpInfo.h"
 #include "world/TileMapLayer.h"
@@ -282,7 +283,8 @@ void GameScene::completeLevel(int level, bool firstCompletion) {
         data->showStage(firstCompletion ? kStageFirstCompleted : kStageCompleted);
         return;
     }
-    if (RefPtr<engine::Scene> ending = ConScene::createScene()) {
+    ScreenExits* exits = Hook<ScreenExits>::get();
+    if (RefPtr<engine::Scene> ending = exits ? exits->createEnding() : nullptr) {
         trace::note("scene:ConScene");
         engine::Director::getInstance()->replaceScene(ending.get());
     }

@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "data/DataStub.h"
+#include "data/SpriteType.h"
 #include "engine/Layer.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "play/LiftGrid.h"
-#include "world/SpriteType.h"
 
 namespace engine {
 class Scene;

@@ -4,7 +4,7 @@
 #include "actors/Character.h"
 #include "actors/Lift.h"
 #include "actors/Player.h"
-#include "app/Constants.h"
+#include "data/Constants.h"
 #include "engine/armature/Armature.h"
 #include "play/ActorQueries.h"
 #include "play/GameScene.h"

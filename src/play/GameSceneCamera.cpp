@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "actors/Player.h"
-#include "app/Constants.h"
+#include "data/Constants.h"
 #include "engine/Sprite.h"
 #include "engine/tilemap/TMXTiledMap.h"
 #include "play/GameScene.h"

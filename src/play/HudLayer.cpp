@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "actors/Player.h"
-#include "app/Constants.h"
+#include "data/Constants.h"
 #include "data/DataStub.h"
-#include "data/Preferences.h"
 #include "data/PatchToString.h"
+#include "data/Preferences.h"
 #include "engine/ActionGroup.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
@@ -15,9 +15,9 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/VisibleRect.h"
+#include "engine/layout/LayoutChild.h"
 #include "engine/media/Label.h"
 #include "engine/ui/Text.h"
-#include "engine/layout/LayoutChild.h"
 #include "play/GameScene.h"
 #include "play/PauseLayer.h"
 

@@ -1,16 +1,14 @@
 #include "play/PauseLayer.h"
 
-
-#include "app/LevelSelectScene.h"
-#include "app/PreScene.h"
-#include "app/ScreenFlow.h"
-#include "app/SettingsLayer.h"
 #include "data/DataStub.h"
+#include "data/Hook.h"
+#include "data/ScreenFlow.h"
 #include "engine/Scene.h"
 #include "engine/VisibleRect.h"
+#include "engine/layout/LayoutChild.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/FocusRing.h"
-#include "engine/layout/LayoutChild.h"
+#include "play/ScreenExits.h"
 
 using namespace engine;
 
@@ -38,10 +36,13 @@ bool PauseLayer::init() {
         removeFromParent();   // the layer may be gone after this line
         DataStub::getInstance()->gameResume();
     });
-    data->addBtnEvent(part(node.get(), "retryBtn"), [] { PreScene::retryScene(); });
+    data->addBtnEvent(part(node.get(), "retryBtn"), [] {
+        if (ScreenExits* exits = Hook<ScreenExits>::get()) exits->retryLevel();
+    });
     data->addBtnEvent(part(node.get(), "levelsBtn"), [] {
         DataStub::getInstance()->removeAllBgCache();
-        screenflow::replaceWith(LevelSelectScene::createScene(), "LevelSelectScene");
+        if (ScreenExits* exits = Hook<ScreenExits>::get())
+            screenflow::replaceWith(exits->createLevelSelection(), "LevelSelectScene");
     });
     data->addBtnEvent(part(audioNode, "soundBtn"), [this] {
         DataStub* d = DataStub::getInstance();
@@ -61,7 +62,8 @@ bool PauseLayer::init() {
     initPlaySoundBtn();
     initPlayMusicBtn();
     std::vector<Node*> buttons = ui::FocusRing::buttonsIn(node.get());
-    buttons.push_back(SettingsLayer::addOpener(this, Vec2f(0.5f, 0), Vec2f(0, 60)));
+    if (ScreenExits* exits = Hook<ScreenExits>::get())
+        buttons.push_back(exits->addSettingsOpener(this, Vec2f(0.5f, 0), Vec2f(0, 60)));
     if (auto ring = ui::FocusRing::attach(this, buttons)) {
         ring->setFocus(node->getChildByName("resumeBtn"));
         ring->setBackButton(node->getChildByName("resumeBtn"));

@@ -2,8 +2,8 @@
 // sound and music switches. The HUD opens it after pausing play.
 #pragma once
 
-#include "app/TraceNamed.h"
-#include "app/TransLayer.h"
+#include "data/TraceNamed.h"
+#include "data/TransLayer.h"
 
 namespace engine {
 class Node;

@@ -3,8 +3,8 @@
 // and the end of the countdown turn it into the failed result screen.
 #pragma once
 
-#include "app/TraceNamed.h"
-#include "app/TransLayer.h"
+#include "data/TraceNamed.h"
+#include "data/TransLayer.h"
 
 namespace engine {
 namespace ui {

@@ -1,14 +1,14 @@
+#include "data/Constants.h"
 #include "play/TipLayer.h"
-#include "app/Constants.h"
 
 #include <cstdio>
 
 #include "data/DataStub.h"
 #include "engine/VisibleRect.h"
+#include "engine/layout/LayoutChild.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/FocusRing.h"
 #include "engine/ui/Text.h"
-#include "engine/layout/LayoutChild.h"
 
 using namespace engine;
 

@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "app/TraceNamed.h"
-#include "app/TransLayer.h"
+#include "data/TraceNamed.h"
+#include "data/TransLayer.h"
 
 class TipLayer : public TransLayer, public TraceNamed {
 public:

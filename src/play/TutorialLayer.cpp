@@ -1,6 +1,6 @@
 #include "play/TutorialLayer.h"
 
-#include "app/Constants.h"
+#include "data/Constants.h"
 #include "data/DataStub.h"
 #include "engine/ActionGroup.h"
 #include "engine/ActionInstant.h"

@@ -5,7 +5,7 @@
 // end persists "tutorial_showed" and resumes play.
 #pragma once
 
-#include "app/TraceNamed.h"
+#include "data/TraceNamed.h"
 #include "engine/Layer.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"

@@ -1,5 +1,5 @@
+#include "data/Constants.h"
 #include "services/AdCard.h"
-#include "app/Constants.h"
 
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"

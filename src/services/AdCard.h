@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "app/TraceNamed.h"
+#include "data/TraceNamed.h"
 #include "engine/Events.h"
 #include "engine/Layer.h"
 #include "services/AdsKit.h"

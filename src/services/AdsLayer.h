@@ -7,8 +7,8 @@
 
 #include <string>
 
+#include "data/TraceNamed.h"
 #include "engine/Events.h"
-#include "app/TraceNamed.h"
 #include "engine/Layer.h"
 #include "services/AdsKit.h"
 

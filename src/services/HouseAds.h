@@ -10,42 +10,19 @@
 // decode; a bad one is removed.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
-#include <rapidjson/fwd.h>
+#include "data/HouseAdsEntry.h"
 
-class HouseAds {
+// The caps and checks of an entry are HouseAdsEntry's (HouseAds::isPackageName, ...).
+class HouseAds : public HouseAdsEntry {
 public:
-    static constexpr int64_t kMaxConfigBytes = 256 * 1024;
-    static constexpr int64_t kMaxPictureBytes = 4 * 1024 * 1024;
-    static constexpr int kMaxPictureSide = 4096;
-    static constexpr int kMaxEntries = 64;
-    static constexpr int kMaxTimesPerDay = 1000;
-    static constexpr int kMaxNumber = 1000000000;   // game ids and versions
-
     static HouseAds& get();
 
     // Once a run: the downloader, then the configuration.
     void startLoading();
     // Tests: the next startLoading starts again.
     void resetForTests() { started_ = false; }
-
-    // --- checks of outside input --------------------------------------------
-    // A name without folders: letters, digits, '.', '_', '-'; no leading dot.
-    static bool isPlainFileName(const std::string& name);
-    // An application package id: two or more dot-separated parts, each a
-    // letter followed by letters, digits or '_'.
-    static bool isPackageName(const std::string& pkg);
-    // An "ads" entry (pictureKey "pic_name") or a "promotes" entry
-    // ("icon_name") that may be used.
-    static bool isSoundEntry(const rapidjson::Value& entry, const char* pictureKey);
-
-    // --- reading an entry with the configuration's defaults -------------------
-    // Missing text reads as empty, a missing number as 0 (and so does a value
-    // of the wrong type: such an entry is not sound anyway).
-    static std::string text(const rapidjson::Value& entry, const char* key);
-    static int number(const rapidjson::Value& entry, const char* key);
 
 private:
     HouseAds() = default;

@@ -2,9 +2,9 @@
 // TileMapLayer::createSpAtPos at the start of the next frame.
 #pragma once
 
+#include "data/SpriteType.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
-#include "world/SpriteType.h"
 
 class SpInfo : public engine::Ref {
 public:

@@ -17,8 +17,8 @@
 
 #include <functional>
 
+#include "data/SpriteType.h"
 #include "engine/Math.h"
-#include "world/SpriteType.h"
 
 class TileMapLayer;
 

@@ -4,8 +4,8 @@
 
 #include <array>
 
+#include "data/SpriteType.h"
 #include "engine/Math.h"
-#include "world/SpriteType.h"
 
 // A tile: its rectangle (bottom-left corner, 52 x 52), its (column, row) and
 // the kind that decided the answer.

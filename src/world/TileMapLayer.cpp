@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "actors/Character.h"
-#include "app/Constants.h"
+#include "data/Constants.h"
 #include "data/DataStub.h"
 #include "engine/ActionGroup.h"
 #include "engine/ActionInstant.h"

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "data/SpriteType.h"
 #include "engine/Layer.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "world/LiquidSurfaces.h"
-#include "world/SpriteType.h"
 #include "world/TileInfo.h"
 
 namespace engine {

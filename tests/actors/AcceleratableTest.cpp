@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "actors/Acceleratable.h"
-#include "app/Constants.h"
+#include "data/Constants.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "ActorsTestKit.h"
 #include "actors/Character.h"
 #include "actors/Player.h"
-#include "app/Constants.h"
+#include "data/Constants.h"
 #include "world/SpInfo.h"
 
 namespace {

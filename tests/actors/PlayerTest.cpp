@@ -8,7 +8,7 @@
 
 #include "ActorsTestKit.h"
 #include "actors/Player.h"
-#include "app/Constants.h"
+#include "data/Constants.h"
 #include "engine/UserDefault.h"
 #include "engine/armature/Armature.h"
 #include "world/SpInfo.h"

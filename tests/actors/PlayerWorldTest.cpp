@@ -10,7 +10,7 @@
 #include "FixtureWorld.h"
 #include "actors/BrokenBrick.h"
 #include "actors/Player.h"
-#include "app/Constants.h"
+#include "data/Constants.h"
 #include "data/TraceNotes.h"
 #include "engine/armature/Armature.h"
 #include "engine/tilemap/TMXLayer.h"

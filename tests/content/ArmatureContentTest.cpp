@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ContentTestKit.h"
-#include "app/Constants.h"
+#include "data/Constants.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureDataManager.h"
 

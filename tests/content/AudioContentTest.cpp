@@ -2,7 +2,7 @@
 #include <string>
 
 #include "ContentTestKit.h"
-#include "app/Constants.h"
+#include "data/Constants.h"
 #include "engine/FileUtils.h"
 #include "engine/audio/AudioDuration.h"
 #include "engine/media/Label.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ContentTestKit.h"
-#include "app/Constants.h"
+#include "data/Constants.h"
 #include "data/DataStub.h"
 #include "engine/Image.h"
 #include "engine/SpriteFrameCache.h"

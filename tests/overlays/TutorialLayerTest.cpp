@@ -2,7 +2,7 @@
 // buttons, triggers that count only once a caption has settled, and an end
 // that persists "tutorial_showed" and resumes play.
 #include "OverlayTestKit.h"
-#include "app/Constants.h"
+#include "data/Constants.h"
 #include "engine/media/ClippingNode.h"
 #include "engine/media/DrawNode.h"
 #include "engine/media/Label.h"

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "app/TraceNamed.h"
 #include "app/TraceWriter.h"
 #include "data/DataStub.h"
+#include "data/TraceNamed.h"
 #include "data/TraceNotes.h"
 #include "engine/Director.h"
 #include "engine/Layer.h"

@@ -3,14 +3,14 @@
 #include "ScreensTestKit.h"
 
 #include "app/BeginScene.h"
-#include "app/Constants.h"
 #include "app/ConScene.h"
 #include "app/LevelSelectScene.h"
 #include "app/PreScene.h"
+#include "data/Constants.h"
 #include "engine/LayerColor.h"
+#include "kit/TestKit.h"
 #include "play/GameScene.h"
 #include "play/TipLayer.h"
-#include "kit/TestKit.h"
 
 namespace screenstest {
 namespace {

@@ -9,6 +9,7 @@
 #include "app/GameApplication.h"
 #include "app/TraceWriter.h"
 #include "data/DataStub.h"
+#include "data/SpriteType.h"
 #include "data/TraceNotes.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -18,7 +19,6 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "play/GameScene.h"
-#include "world/SpriteType.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "world/SpriteType.h"
+#include "data/SpriteType.h"
 
 namespace LevelKinds {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "world/SpriteType.h"
+#include "data/SpriteType.h"
 
 struct LevelSource {
     enum Layer { kItems = 0, kInfo = 1 };

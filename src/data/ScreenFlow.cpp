@@ -1,4 +1,4 @@
-#include "app/ScreenFlow.h"
+#include "data/ScreenFlow.h"
 
 #include <string>
 

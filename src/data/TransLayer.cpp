@@ -1,4 +1,4 @@
-#include "app/TransLayer.h"
+#include "data/TransLayer.h"
 
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"

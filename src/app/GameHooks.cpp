@@ -1,0 +1,59 @@
+#include "app/GameHooks.h"
+
+#include "actors/Player.h"
+#include "app/ConScene.h"
+#include "app/LevelSelectScene.h"
+#include "app/PreScene.h"
+#include "app/SettingsLayer.h"
+#include "app/StageScene.h"
+#include "data/DataStub.h"
+#include "data/Hook.h"
+#include "data/PlayHooks.h"
+#include "engine/Scene.h"
+#include "engine/ui/Button.h"
+#include "play/ReviveLayer.h"
+#include "play/ScreenExits.h"
+#include "services/KitAdServices.h"
+#include "world/TileMapLayer.h"
+
+namespace {
+
+class GamePlayHooks final : public PlayHooks {
+public:
+    engine::RefPtr<engine::Node> createStageOverlay(StageType type) override { return StageScene::createLayer(type); }
+    engine::RefPtr<engine::Node> createReviveOverlay(int seconds) override { return ReviveLayer::create(seconds); }
+    bool isHeroDying() override {
+        const Player* hero = DataStub::getInstance()->player;
+        return hero && hero->isDying;
+    }
+    void reviveHero() override {
+        if (Player* hero = DataStub::getInstance()->player) hero->revive();
+    }
+    bool heroTile(engine::Vec2f& tile) override {
+        const DataStub* data = DataStub::getInstance();
+        if (!data->player || !data->tileMapLayer) return false;
+        tile = data->tileMapLayer->tileCoordForPosition(data->player->getPosition());
+        return true;
+    }
+};
+
+class GameScreenExits final : public ScreenExits {
+public:
+    void retryLevel() override { PreScene::retryScene(); }
+    engine::RefPtr<engine::Scene> createLevelSelection() override { return LevelSelectScene::createScene(); }
+    engine::RefPtr<engine::Scene> createEnding() override { return ConScene::createScene(); }
+    engine::ui::Button* addSettingsOpener(engine::Node* screen, engine::Vec2f anchor, engine::Vec2f offset) override {
+        return SettingsLayer::addOpener(screen, anchor, offset);
+    }
+};
+
+}  // namespace
+
+void installGameHooks() {
+    static KitAdServices adServices;
+    static GamePlayHooks playHooks;
+    static GameScreenExits screenExits;
+    Hook<AdServices>::install(&adServices);
+    Hook<PlayHooks>::install(&playHooks);
+    Hook<ScreenExits>::install(&screenExits);
+}
