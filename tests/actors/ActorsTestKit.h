@@ -23,9 +23,12 @@
 #include "engine/UserDefault.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/armature/ArmatureDataParser.h"
+#include "kit/SoundRecorder.h"
 #include "kit/TestKit.h"
 
 namespace actortest {
+
+using testkit::runFrames;
 
 using namespace engine;
 
@@ -65,7 +68,7 @@ inline void registerArmature(const char* xml) {
     ArmatureDataManager::getInstance()->addArmatureData(data);
 }
 
-class ActorsTest : public ::testing::Test {
+class ActorsTest : public ::testing::Test, public testkit::SoundRecorder {
 protected:
     void SetUp() override {
         dir_ = testkit::testDir("brolt-actors");
@@ -82,8 +85,7 @@ protected:
 
         scene = Scene::create();
         Director::getInstance()->runWithScene(scene.get());
-        Director::getInstance()->getEventDispatcher()->addCustomEventListener(
-            "MSG_PLAY_SOUND", [this](EventCustom* e) { sounds.push_back(*static_cast<std::string*>(e->getUserData())); });
+        recordSounds();
     }
 
     void TearDown() override {
@@ -92,22 +94,9 @@ protected:
         std::filesystem::remove_all(dir_);
     }
 
-    // Runs n frames of the director (actions, scheduler), 1/60 s each.
-    static void runFrames(int n) {
-        for (int i = 0; i < n; ++i) Director::getInstance()->mainLoopStep();
-    }
-
-    // The sounds asked for since the last call.
-    std::vector<std::string> takeSounds() {
-        std::vector<std::string> s;
-        s.swap(sounds);
-        return s;
-    }
-
     std::filesystem::path dir_;
     DataStub* data = nullptr;
     RefPtr<Scene> scene;
-    std::vector<std::string> sounds;
 };
 
 }  // namespace actortest

@@ -46,9 +46,12 @@
 #include "world/SpawnRegistry.h"
 #include "world/TileMapLayer.h"
 #include "kit/MapLegend.h"
+#include "kit/SoundRecorder.h"
 #include "kit/TestKit.h"
 
 namespace enemytest {
+
+using testkit::runFrames;
 
 using namespace engine;
 
@@ -89,7 +92,7 @@ inline std::string levelSource(const std::vector<std::string>& items) {
 // The bottom-left corner of a cell in layer coordinates (row 0 at the top).
 inline Vec2f cellCorner(int column, int row, int rows) { return {float(column) * 52.0f, float(rows - 1 - row) * 52.0f}; }
 
-class EnemiesTest : public ::testing::Test {
+class EnemiesTest : public ::testing::Test, public testkit::SoundRecorder {
 protected:
     void SetUp() override {
         testkit::useDummyDrivers();
@@ -109,8 +112,7 @@ protected:
         data = testkit::freshData();
         data->setTutorialShowed(true);
         registerEnemySpawners();
-        director->getEventDispatcher()->addCustomEventListener(
-            "MSG_PLAY_SOUND", [this](EventCustom* e) { sounds.push_back(*static_cast<std::string*>(e->getUserData())); });
+        recordSounds();
     }
 
     void TearDown() override {
@@ -229,10 +231,6 @@ protected:
         return n;
     }
 
-    static void runFrames(int n) {
-        for (int i = 0; i < n; ++i) Director::getInstance()->mainLoopStep();
-    }
-
     // Draws the running scene headless and keeps it as BUILD/NAME.png; answers
     // the number of distinct colours of a coarse sample, a sign that something
     // was drawn.
@@ -255,12 +253,6 @@ protected:
         return colours.size();
     }
 
-    std::vector<std::string> takeSounds() {
-        std::vector<std::string> s;
-        s.swap(sounds);
-        return s;
-    }
-
     static constexpr int kWorldLevel = 901;
 
     std::filesystem::path dir_;
@@ -270,7 +262,6 @@ protected:
     int rows_ = 0;
     GameScene* game = nullptr;
     Player* hero = nullptr;
-    std::vector<std::string> sounds;
 };
 
 }  // namespace enemytest

@@ -39,12 +39,14 @@
 #include "world/SpawnRegistry.h"
 #include "world/TileMapLayer.h"
 #include "kit/MapLegend.h"
+#include "kit/SoundRecorder.h"
 #include "kit/TestKit.h"
 
 namespace flyertest {
 
-using namespace engine;
+using testkit::runFrames;
 
+using namespace engine;
 
 inline std::string layerCsv(const std::vector<std::string>& rows, size_t width, size_t height) {
     std::ostringstream s;
@@ -82,15 +84,10 @@ inline std::string tmxFor(const std::vector<std::string>& items, const std::vect
     return s.str();
 }
 
-// Runs n frames of the director (actions, scheduler, the play scene's update), 1/60 s each.
-inline void runFrames(int n) {
-    for (int i = 0; i < n; ++i) Director::getInstance()->mainLoopStep();
-}
-
 // The bottom-left corner of a cell in world coordinates (row 0 at the top).
 inline Vec2f cellCorner(int column, int row, int rows) { return {float(column) * 52.0f, float(rows - 1 - row) * 52.0f}; }
 
-class FlyersTest : public ::testing::Test {
+class FlyersTest : public ::testing::Test, public testkit::SoundRecorder {
 protected:
     void SetUp() override {
         if (!haveContent()) GTEST_SKIP() << "no generated content in " << contentDir();
@@ -104,8 +101,7 @@ protected:
         data = testkit::freshData();
         registerEnemySpawners();
         registerLiftAndFlyerSpawners();
-        Director::getInstance()->getEventDispatcher()->addCustomEventListener(
-            "MSG_PLAY_SOUND", [this](EventCustom* e) { sounds.push_back(*static_cast<std::string*>(e->getUserData())); });
+        recordSounds();
         ready_ = true;
     }
 
@@ -179,12 +175,6 @@ protected:
         return v.empty() ? nullptr : v.front();
     }
 
-    std::vector<std::string> takeSounds() {
-        std::vector<std::string> s;
-        s.swap(sounds);
-        return s;
-    }
-
     // The frame update reaches lifts and bullets through play/ActorQueries;
     // until that asks the classes themselves, the rules between actors that
     // depend on it cannot be seen in a play scene.
@@ -202,7 +192,6 @@ protected:
     GameScene* game = nullptr;
     TileMapLayer* world = nullptr;
     Player* hero = nullptr;
-    std::vector<std::string> sounds;
 
 private:
     bool ready_ = false;

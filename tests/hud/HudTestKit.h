@@ -33,9 +33,12 @@
 #include "engine/armature/ArmatureDataParser.h"
 #include "engine/ui/Text.h"
 #include "play/HudLayer.h"
+#include "kit/SoundRecorder.h"
 #include "kit/TestKit.h"
 
 namespace hudtest {
+
+using testkit::runFrames;
 
 using namespace engine;
 
@@ -92,7 +95,7 @@ inline std::string systemFont() {
     return {};
 }
 
-class HudTest : public ::testing::Test {
+class HudTest : public ::testing::Test, public testkit::SoundRecorder {
 protected:
     void SetUp() override {
         dir = testkit::testDir("brolt-hud");
@@ -121,9 +124,7 @@ protected:
 
         scene = Scene::create();
         Director::getInstance()->runWithScene(scene.get());
-        dispatcher()->addCustomEventListener("MSG_PLAY_SOUND", [this](EventCustom* e) {
-            sounds.push_back(*static_cast<std::string*>(e->getUserData()));
-        });
+        recordSounds();
         dispatcher()->addCustomEventListener("MSG_NEXT_TUTORIAL", [this](EventCustom*) { ++nextTutorials; });
 
         data->setBulletNum(20);
@@ -188,20 +189,11 @@ protected:
     }
 
     static EventDispatcher* dispatcher() { return Director::getInstance()->getEventDispatcher(); }
-    static void runFrames(int n) {
-        for (int i = 0; i < n; ++i) Director::getInstance()->mainLoopStep();
-    }
     static void touchBegan(int id, Vec2f p) { dispatcher()->handleTouchBegan(id, p); }
     static void touchMoved(int id, Vec2f p) { dispatcher()->handleTouchMoved(id, p); }
     static void touchEnded(int id, Vec2f p) { dispatcher()->handleTouchEnded(id, p); }
     static void touchCancelled(int id, Vec2f p) { dispatcher()->handleTouchCancelled(id, p); }
 
-    // The sounds asked for since the last call.
-    std::vector<std::string> takeSounds() {
-        std::vector<std::string> s;
-        s.swap(sounds);
-        return s;
-    }
     int countSound(const std::string& name) {
         int n = 0;
         for (const std::string& s : takeSounds()) n += s == name;
@@ -231,7 +223,6 @@ protected:
     RefPtr<Scene> scene;
     RefPtr<ProbeHero> hero;
     RefPtr<HudLayer> hud;
-    std::vector<std::string> sounds;
     int nextTutorials = 0;
 };
 

@@ -74,6 +74,11 @@ inline std::filesystem::path testDir(const std::string& prefix) {
     return dir;
 }
 
+// Runs n frames of the director (actions, scheduler, scene updates), 1/60 s each.
+inline void runFrames(int n) {
+    for (int i = 0; i < n; ++i) engine::Director::getInstance()->mainLoopStep();
+}
+
 // A store of its own in dir, empty on the first use of the folder.
 inline ::testing::AssertionResult openStoreIn(const std::filesystem::path& dir) {
     engine::UserDefault::getInstance()->close();

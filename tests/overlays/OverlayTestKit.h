@@ -30,9 +30,12 @@
 #include "services/InterstitialListener.h"
 #include "services/RewardedVideoListener.h"
 #include "services/UrlOpener.h"
+#include "kit/SoundRecorder.h"
 #include "kit/TestKit.h"
 
 namespace overlaytest {
+
+using testkit::runFrames;
 
 using namespace engine;
 
@@ -96,7 +99,7 @@ inline std::vector<std::string> withPrefix(const std::vector<std::string>& list,
     return out;
 }
 
-class OverlayTest : public ::testing::Test {
+class OverlayTest : public ::testing::Test, public testkit::SoundRecorder {
 protected:
     void SetUp() override {
         testkit::useDummyDrivers();
@@ -120,9 +123,7 @@ protected:
 
         scene = Scene::create();
         Director::getInstance()->runWithScene(scene.get());
-        events()->addCustomEventListener("MSG_PLAY_SOUND", [this](EventCustom* e) {
-            sounds.push_back(*static_cast<std::string*>(e->getUserData()));
-        });
+        recordSounds();
         trace::setEnabled(true);
         trace::take();
     }
@@ -140,9 +141,6 @@ protected:
     static EventDispatcher* events() { return Director::getInstance()->getEventDispatcher(); }
     static UserDefault* store() { return UserDefault::getInstance(); }
 
-    static void runFrames(int n) {
-        for (int i = 0; i < n; ++i) Director::getInstance()->mainLoopStep();
-    }
     static void runSeconds(double s) { runFrames(int(s * 60.0 + 0.5)); }
 
     // A finger down and up again on the middle of node (design units).
@@ -159,11 +157,6 @@ protected:
 
     static Node* find(Node* root, const std::string& name) { return root ? root->findDescendantByName(name) : nullptr; }
 
-    std::vector<std::string> takeSounds() {
-        std::vector<std::string> s;
-        s.swap(sounds);
-        return s;
-    }
     static std::vector<std::string> takeNotes() { return trace::take(); }
 
     // The running scene's child with the tag the death overlays carry.
@@ -174,7 +167,6 @@ protected:
     ScriptedAds scriptedAds;
     ScriptedAds* ads = &scriptedAds;
     RefPtr<Scene> scene;
-    std::vector<std::string> sounds;
     std::vector<std::string> openedUrls;
 
 private:

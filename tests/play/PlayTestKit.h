@@ -41,12 +41,14 @@
 #include "play/GameScene.h"
 #include "world/TileMapLayer.h"
 #include "kit/MapLegend.h"
+#include "kit/SoundRecorder.h"
 #include "kit/TestKit.h"
 
 namespace playtest {
 
-using namespace engine;
+using testkit::runFrames;
 
+using namespace engine;
 
 // A level as two text layers of the same size, top row first, in the
 // characters of kit/MapLegend.h. Rows shorter
@@ -114,7 +116,7 @@ inline const char* kFixtureEndXml = R"(<armature name="end">
   <movement name="run" duration="10" loop="1"><track bone="body"><key frame="0" y="60"/></track></movement>
 </armature>)";
 
-class PlayTest : public ::testing::Test {
+class PlayTest : public ::testing::Test, public testkit::SoundRecorder {
 protected:
     void SetUp() override {
         testkit::useDummyDrivers();
@@ -133,8 +135,7 @@ protected:
         addMissingArt();
         trace::setEnabled(true);
         trace::take();
-        Director::getInstance()->getEventDispatcher()->addCustomEventListener(
-            "MSG_PLAY_SOUND", [this](EventCustom* e) { sounds.push_back(*static_cast<std::string*>(e->getUserData())); });
+        recordSounds();
     }
 
     void TearDown() override {
@@ -181,10 +182,6 @@ protected:
         return game;
     }
 
-    static void runFrames(int n) {
-        for (int i = 0; i < n; ++i) Director::getInstance()->mainLoopStep();
-    }
-
     // A plain character of a kind, showing frame, centred at p, added to the
     // level like the spawner adds its pick-ups.
     Character* addCharacter(SpriteType kind, const std::string& frame, Vec2f p, Vec2f anchor = {0.5f, 0.5f}) {
@@ -210,7 +207,6 @@ protected:
     RefPtr<Scene> scene_;
     GameScene* game = nullptr;
     Player* hero = nullptr;
-    std::vector<std::string> sounds;
 
 private:
     // 16 x 9 tiles of 52 with margin 4 and spacing 8, each a flat colour.

@@ -32,9 +32,12 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Widget.h"
+#include "kit/SoundRecorder.h"
 #include "kit/TestKit.h"
 
 namespace screenstest {
+
+using testkit::runFrames;
 
 using namespace engine;
 
@@ -72,7 +75,7 @@ inline int count(const std::vector<std::string>& list, const std::string& what) 
 }
 inline bool contains(const std::vector<std::string>& list, const std::string& what) { return count(list, what) > 0; }
 
-class ScreensTest : public ::testing::Test {
+class ScreensTest : public ::testing::Test, public testkit::SoundRecorder {
 protected:
     void SetUp() override {
         testkit::useDummyDrivers();
@@ -96,9 +99,7 @@ protected:
         // The notification layer plays the effects, as at launch.
         noti_ = NotiLayer::create();
         Director::getInstance()->setNotificationNode(noti_.get());
-        events()->addCustomEventListener("MSG_PLAY_SOUND", [this](EventCustom* e) {
-            sounds.push_back(*static_cast<std::string*>(e->getUserData()));
-        });
+        recordSounds();
         trace::setEnabled(true);
         trace::take();
     }
@@ -119,9 +120,6 @@ protected:
     static UserDefault* store() { return UserDefault::getInstance(); }
     static Scene* running() { return Director::getInstance()->getRunningScene(); }
 
-    static void runFrames(int n) {
-        for (int i = 0; i < n; ++i) Director::getInstance()->mainLoopStep();
-    }
     // Long enough for any fade to be over.
     static void settle() { runFrames(70); }
 
@@ -158,11 +156,6 @@ protected:
         events()->handleKeyReleased(code);
     }
 
-    std::vector<std::string> takeSounds() {
-        std::vector<std::string> s;
-        s.swap(sounds);
-        return s;
-    }
     static std::vector<std::string> takeNotes() { return trace::take(); }
     static std::vector<std::string> notesStartingWith(const std::vector<std::string>& notes, const std::string& p) {
         std::vector<std::string> out;
@@ -202,7 +195,6 @@ protected:
     std::filesystem::path dir_;
     DataStub* data = nullptr;
     std::shared_ptr<RecordingAudioBackend::Log> audio;
-    std::vector<std::string> sounds;
 
 private:
     // 16 x 9 tiles of 52 with margin 4 and spacing 8, in earthy colours.

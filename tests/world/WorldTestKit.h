@@ -30,9 +30,12 @@
 #include "world/SpawnRegistry.h"
 #include "world/TileMapLayer.h"
 #include "kit/MapLegend.h"
+#include "kit/SoundRecorder.h"
 #include "kit/TestKit.h"
 
 namespace worldtest {
+
+using testkit::runFrames;
 
 using namespace engine;
 
@@ -125,7 +128,7 @@ inline std::vector<uint8_t> tilesetPixels() {
     return px;
 }
 
-class WorldTest : public ::testing::Test {
+class WorldTest : public ::testing::Test, public testkit::SoundRecorder {
 protected:
     void SetUp() override {
         dir_ = testkit::testDir("brolt-world");
@@ -137,8 +140,7 @@ protected:
 
         scene = Scene::create();
         Director::getInstance()->runWithScene(scene.get());
-        Director::getInstance()->getEventDispatcher()->addCustomEventListener(
-            "MSG_PLAY_SOUND", [this](EventCustom* e) { sounds.push_back(*static_cast<std::string*>(e->getUserData())); });
+        recordSounds();
     }
 
     void TearDown() override {
@@ -160,16 +162,6 @@ protected:
         return layer;
     }
 
-    static void runFrames(int n) {
-        for (int i = 0; i < n; ++i) Director::getInstance()->mainLoopStep();
-    }
-
-    std::vector<std::string> takeSounds() {
-        std::vector<std::string> s;
-        s.swap(sounds);
-        return s;
-    }
-
     // Characters of the layer with that tag, in child order.
     static std::vector<Character*> childrenTagged(Node* layer, int tag) {
         std::vector<Character*> out;
@@ -182,7 +174,6 @@ protected:
     std::filesystem::path dir_;
     DataStub* data = nullptr;
     RefPtr<Scene> scene;
-    std::vector<std::string> sounds;
 };
 
 }  // namespace worldtest
