@@ -23,8 +23,7 @@ protected:
     void SetUp() override {
         tool = fs::path(BROLT_BINARY_DIR) / "tools" / "publish" / "publish";
         if (!fs::exists(tool)) GTEST_SKIP() << "publish is not built";
-        dir = fs::temp_directory_path() / ("brolt-publish-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
+        dir = testkit::testDir("brolt-publish");
         fs::create_directories(dir / "content" / "sound");
         std::ofstream(dir / "content" / "ads_kit.json") << "{}";
         std::ofstream(dir / "content" / "sound" / "Game Win.wav") << "tada";

@@ -16,12 +16,10 @@
 
 namespace contenttest {
 
-inline std::string resDir() { return std::string(BROLT_BINARY_DIR) + "/res"; }
-
 inline void useGeneratedContent() {
     testkit::useDummyDrivers();
     auto* files = engine::FileUtils::getInstance();
-    files->setSearchPaths({resDir() + "/", resDir() + "/res/"});
+    files->setSearchPaths({testkit::contentDir() + "/", testkit::contentDir() + "/res/"});
     std::filesystem::path writable = std::filesystem::temp_directory_path() / "brolt-content-test";
     std::filesystem::create_directories(writable);
     files->setWritablePath(writable.string() + "/");
@@ -32,8 +30,8 @@ class ContentTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         useGeneratedContent();
-        ASSERT_TRUE(std::filesystem::exists(resDir() + "/images.plist"))
-            << "no generated content in " << resDir() << ": build the target `content` first";
+        ASSERT_TRUE(std::filesystem::exists(testkit::contentDir() + "/images.plist"))
+            << "no generated content in " << testkit::contentDir() << ": build the target `content` first";
     }
 };
 

@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 using engine::Manifest;
 
 const fs::path kBinary = fs::path(BROLT_BINARY_DIR) / "brolt";
-const fs::path kRes = fs::path(BROLT_BINARY_DIR) / "res";
+const fs::path kRes = fs::path(testkit::contentDir());
 
 void writeFile(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 

@@ -32,7 +32,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kBinary = fs::path(BROLT_BINARY_DIR) / "brolt";
-const fs::path kRes = fs::path(BROLT_BINARY_DIR) / "res";
+const fs::path kRes = fs::path(testkit::contentDir());
 
 struct Range {
     const char* key;
@@ -167,9 +167,7 @@ struct Scenario {
 class DurabilityTest : public ::testing::TestWithParam<Scenario> {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() / ("brolt-durability-" + std::to_string(::getpid()) + "-" + GetParam().name);
-        fs::remove_all(root_);
-        fs::create_directories(root_);
+        root_ = testkit::testDir("brolt-durability");
     }
     void TearDown() override { fs::remove_all(root_); }
     fs::path root_;

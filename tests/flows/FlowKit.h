@@ -375,7 +375,7 @@ class FlowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         binary_ = fs::path(BROLT_BINARY_DIR) / "brolt";
-        res_ = fs::path(BROLT_BINARY_DIR) / "res";
+        res_ = fs::path(testkit::contentDir());
         if (!fs::exists(binary_)) GTEST_SKIP() << "the program is not built: " << binary_;
         if (!fs::exists(res_ / "node" / "StageNode.csb") || !fs::exists(res_ / "levels" / "0.pvr.ccz"))
             GTEST_SKIP() << "the content is not built in " << res_;

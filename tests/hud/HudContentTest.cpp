@@ -11,7 +11,7 @@ namespace hudtest {
 namespace {
 
 TEST_F(HudTest, ShippedContentHoldsEveryPartTheHudNeeds) {
-    const std::string res = std::string(BROLT_BINARY_DIR) + "/res";
+    const std::string res = testkit::contentDir();
     if (!std::filesystem::exists(res + "/node/TopLeftHudNode.csb")) GTEST_SKIP() << "no content built in " << res;
     FileUtils::getInstance()->setSearchPaths({res});
     TextureKey::setPart(0, Settings::get().textureKey[0]);

@@ -135,11 +135,9 @@ class LevelReplayTest : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override {
         binary_ = fs::path(BROLT_BINARY_DIR) / "brolt";
-        res_ = fs::path(BROLT_BINARY_DIR) / "res";
+        res_ = fs::path(testkit::contentDir());
         if (!fs::exists(binary_)) GTEST_SKIP() << "the program is not built: " << binary_;
-        dir_ = fs::temp_directory_path() / ("brolt-levels-" + std::to_string(getpid()) + "-" + std::to_string(GetParam()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = testkit::testDir("brolt-levels");
     }
     void TearDown() override {
         if (!dir_.empty()) fs::remove_all(dir_);
@@ -204,11 +202,9 @@ GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(GemRunTest);
 // The title plays level 0 behind it with nobody at the controls: for a
 // whole minute its hero stands there and nothing it holds kills him.
 TEST(DemoLevel, RunsAMinuteUnderTheTitleWithoutTheHeroDying) {
-    const fs::path binary = fs::path(BROLT_BINARY_DIR) / "brolt", res = fs::path(BROLT_BINARY_DIR) / "res";
+    const fs::path binary = fs::path(BROLT_BINARY_DIR) / "brolt", res = fs::path(testkit::contentDir());
     if (!fs::exists(binary)) GTEST_SKIP() << "the program is not built: " << binary;
-    const fs::path dir = fs::temp_directory_path() / ("brolt-demo-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const fs::path dir = testkit::testDir("brolt-demo");
     const long minute = 60 * 60;
     const std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + quoted(binary.string()) +
                             " --headless --res-dir " + quoted(res.string()) + " --data-dir " +
@@ -244,13 +240,12 @@ GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(LevelReplayTest);
 // with every frame drawn gives the very same trace, and the same picture of a
 // frame as the run that draws that frame alone.
 TEST(LevelReplays, DrawingEveryFrameChangesNothing) {
-    const fs::path binary = fs::path(BROLT_BINARY_DIR) / "brolt", res = fs::path(BROLT_BINARY_DIR) / "res";
+    const fs::path binary = fs::path(BROLT_BINARY_DIR) / "brolt", res = fs::path(testkit::contentDir());
     if (!fs::exists(binary)) GTEST_SKIP() << "the program is not built: " << binary;
     constexpr int kLevel = 90;
     const fs::path script = replayOf(kLevel);
     ASSERT_TRUE(fs::exists(script)) << script;
-    const fs::path dir = fs::temp_directory_path() / ("brolt-levels-drawn-" + std::to_string(getpid()));
-    fs::remove_all(dir);
+    const fs::path dir = testkit::testDir("brolt-levels-drawn");
     const long frames = framesOf(readFile(script)), shotFrame = frames / 2;
     // Level 90 is past the last level: it plays in the last one's place.
     fs::create_directories(dir / "stand-in" / "levels");

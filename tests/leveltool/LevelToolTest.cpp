@@ -67,8 +67,7 @@ protected:
     void SetUp() override {
         tool_ = fs::path(BROLT_BINARY_DIR) / "leveltool";
         if (!fs::exists(tool_)) GTEST_SKIP() << "the level tool is not built: " << tool_;
-        root_ = fs::temp_directory_path() / ("brolt-leveltool-" + std::to_string(getpid()));
-        fs::remove_all(root_);
+        root_ = testkit::testDir("brolt-leveltool");
         fs::create_directories(root_ / "content" / "levels" / "drafts");
         writeFile(root_ / "content" / "replays" / "7.txt", "# frames 10\n");
     }
@@ -243,12 +242,12 @@ namespace {
 TEST(ShippedLevels, EveryOneKeepsTheRulesOfTheCheck) {
     const fs::path tool = fs::path(BROLT_BINARY_DIR) / "leveltool";
     if (!fs::exists(tool)) GTEST_SKIP() << "the level tool is not built: " << tool;
-    const fs::path log = fs::temp_directory_path() / ("brolt-leveltool-check-" + std::to_string(getpid()) + ".txt");
+    const fs::path scratch = testkit::testDir("brolt-leveltool-check"), log = scratch / "out.txt";
     const std::string cmd = quoted(tool.string()) + " check --root " + quoted(BROLT_SOURCE_DIR) + " >" +
                             quoted(log.string()) + " 2>&1";
     const int status = std::system(cmd.c_str());
     const std::string out = readFile(log);
-    fs::remove(log);
+    fs::remove_all(scratch);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
 }
 

@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -15,16 +13,12 @@
 #include <vector>
 
 #include "engine/RenderDevice.h"
+#include "kit/TestKit.h"
 
 namespace mediatest {
 
-inline std::string scratchDir(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() /
-               ("brolt-media-" + name + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir.string() + "/";
-}
+// The test's own empty folder, with a trailing slash for joining names.
+inline std::string scratchDir(const std::string& name) { return testkit::testDir("brolt-media-" + name).string() + "/"; }
 
 inline void writeBytes(const std::string& path, const std::vector<uint8_t>& data) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

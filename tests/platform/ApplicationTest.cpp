@@ -13,6 +13,7 @@
 #include "engine/Director.h"
 #include "engine/LayerColor.h"
 #include "engine/Scene.h"
+#include "kit/TestKit.h"
 #include "platform/Application.h"
 
 namespace fs = std::filesystem;
@@ -264,7 +265,7 @@ TEST_F(ApplicationTest, DirectorEndStopsTheLoop) {
 
 TEST_F(ApplicationTest, WindowOnTheDummyVideoDriverPacesAndCaptures) {
     // No display needed: SDL's dummy driver gives a window with a software frame.
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    testkit::useDummyDrivers();
     platform::ApplicationConfig cfg;
     cfg.width = 64;
     cfg.height = 48;

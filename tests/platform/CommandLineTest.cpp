@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/CommandLine.h"
 #include "kit/TestKit.h"
+#include "platform/CommandLine.h"
 
 using platform::CommandLine;
 using platform::CommandLineOptions;

@@ -10,8 +10,8 @@
 #include <fstream>
 #include <thread>
 
-#include "platform/DesktopUrlOpener.h"
 #include "kit/TestKit.h"
+#include "platform/DesktopUrlOpener.h"
 
 namespace {
 
@@ -27,8 +27,7 @@ TEST(DesktopUrlOpenerTest, OnlyMarketAndWebAddressesAreOpenable) {
 }
 
 TEST(DesktopUrlOpenerTest, TheAddressReachesTheOpenerAsOneArgument) {
-    const auto dir = std::filesystem::temp_directory_path() / ("brolt-opener-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const auto dir = testkit::testDir("brolt-opener");
     const auto opener = dir / "opener";
     const auto seen = dir / "seen";
     std::ofstream(opener) << "#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" > " << seen.string() << ".tmp && mv "

@@ -18,6 +18,7 @@
 #include <sys/wait.h>
 #include <vector>
 
+#include "kit/TestKit.h"
 #include "app/EngineMediaDemoScene.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -37,7 +38,7 @@ using engine::Director;
 
 namespace {
 
-const std::string kRes = std::string(BROLT_BINARY_DIR) + "/res";
+const std::string kRes = testkit::contentDir();
 
 fs::path outputDir() {
     fs::path d = fs::path(BROLT_BINARY_DIR) / "test_output" / "platform_media_demo";
@@ -54,7 +55,7 @@ void forgetContent() {
 class MediaPage : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        testkit::useDummyDrivers();
         Director::getInstance()->resetForTests();
         Director::getInstance()->setDesignResolutionSize(1136, 640, engine::ResolutionPolicy::NoBorder);
         engine::TextureKey::resetToDefaults();
@@ -149,8 +150,7 @@ TEST_F(MediaPage, TheButtonMakesTheHeroJumpAndLand) {
 }
 
 TEST_F(MediaPage, ComesUpWithoutContentLeavingThosePartsOut) {
-    const fs::path empty = fs::temp_directory_path() / ("brolt-media-demo-" + std::to_string(::getpid()));
-    fs::create_directories(empty);
+    const fs::path empty = testkit::testDir("brolt-media-demo");
     engine::FileUtils::getInstance()->setSearchPaths({empty.string() + "/"});
     auto scene = start();
     ASSERT_TRUE(scene);

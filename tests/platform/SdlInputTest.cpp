@@ -218,7 +218,7 @@ class GamepadInput : public InputLog {
 protected:
     void SetUp() override {
         InputLog::SetUp();
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        testkit::useDummyDrivers();
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) GTEST_SKIP() << SDL_GetError();
         deviceIndex = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
                                                 SDL_CONTROLLER_BUTTON_MAX, 0);
@@ -290,7 +290,7 @@ class UnmappedPad : public InputLog {
 protected:
     void SetUp() override {
         InputLog::SetUp();
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        testkit::useDummyDrivers();
         dir = testkit::testDir("brolt-pads");
     }
     void TearDown() override {

@@ -11,6 +11,7 @@
 
 #include "OffscreenFrame.h"
 #include "engine/Texture2D.h"
+#include "kit/TestKit.h"
 #include "kit/VirtualDisplay.h"
 #include "platform/RendererChoice.h"
 #include "platform/WindowSurfaceRenderDevice.h"
@@ -70,8 +71,7 @@ TEST(WindowDrawing, AGpuIsANodeInTheGraphicsDeviceFolder) {
 #ifndef __linux__
     GTEST_SKIP() << "only Linux is asked for its device nodes";
 #endif
-    const fs::path dir = fs::temp_directory_path() / ("brolt-dri-" + std::to_string(getpid()));
-    fs::remove_all(dir);
+    const fs::path scratch = testkit::testDir("brolt-dri"), dir = scratch / "dri";
     EXPECT_FALSE(platform::gpuDevicePresent(dir.string())) << "no folder";
     fs::create_directories(dir / "by-path");
     EXPECT_FALSE(platform::gpuDevicePresent(dir.string())) << "a folder with no device";
@@ -80,7 +80,7 @@ TEST(WindowDrawing, AGpuIsANodeInTheGraphicsDeviceFolder) {
         EXPECT_TRUE(platform::gpuDevicePresent(dir.string())) << node;
         fs::remove(dir / node);
     }
-    fs::remove_all(dir);
+    fs::remove_all(scratch);
 }
 
 // The GL libraries this process has mapped (a driver on the processor brings LLVM).
@@ -136,7 +136,7 @@ class WindowSurfaceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // SDL's dummy display gives a window with a surface in memory, as a real one has.
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        testkit::useDummyDrivers();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no dummy video driver: " << SDL_GetError();
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         window = SDL_CreateWindow("test", 0, 0, 48, 32, 0);

@@ -43,7 +43,7 @@ std::vector<uint8_t> pixelsOf(const fs::path& png, int& w, int& h) {
 class WindowFrameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!fs::exists(binary) || !fs::exists(fs::path(BROLT_BINARY_DIR) / "res" / "levels"))
+        if (!fs::exists(binary) || !fs::exists(fs::path(testkit::contentDir()) / "levels"))
             GTEST_SKIP() << "brolt or its content is not built";
         dir = fs::path(BROLT_BINARY_DIR) / "test_output" / "platform_window_frame";
         fs::remove_all(dir);

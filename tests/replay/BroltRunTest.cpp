@@ -38,7 +38,7 @@ class BroltRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
         binary_ = fs::path(BROLT_BINARY_DIR) / "brolt";
-        res_ = fs::path(BROLT_BINARY_DIR) / "res";
+        res_ = fs::path(testkit::contentDir());
         if (!fs::exists(binary_)) GTEST_SKIP() << "the program is not built: " << binary_;
         dir_ = testkit::testDir("brolt-replay");
     }

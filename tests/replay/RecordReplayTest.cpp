@@ -221,7 +221,7 @@ TEST_F(RecordReplayTest, HooksRunAroundEachStepAndNoFramePassesInTheBackground) 
 
     // In a window (SDL's dummy driver: no display needed) the background stops the count.
     director->resetForTests();
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    testkit::useDummyDrivers();
     platform::ApplicationConfig windowed;
     windowed.width = 64;
     windowed.height = 48;
