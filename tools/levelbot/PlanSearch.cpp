@@ -80,9 +80,11 @@ struct Tracker {
             if (v.canJump) lastFooting = frame;
             maxX = std::max(maxX, v.x);
             // The way to a boss's arena is progress like any level's; once
-            // the hero has come near a boss, the fight is.
+            // the hero has come near a boss, the fight is. A gem run fights
+            // once it holds the gems: some lie in reach of the boss.
             const bool near = std::fabs(v.bossX - v.x) < bossNearRange || v.bossHits > 0;
-            if (v.bosses && near && !inArena) {
+            const bool armed = gemBonus <= 0 || v.gems >= 3 || v.bossHits > 0;
+            if (v.bosses && near && armed && !inArena) {
                 inArena = true;
                 lastHitFrame = 0;
             }
