@@ -6,17 +6,6 @@
 
 using namespace worldtest;
 
-namespace {
-
-const std::vector<std::string> kEmpty(6, "........");
-
-std::vector<std::string> withRow(std::vector<std::string> rows, int r, const std::string& text) {
-    rows[size_t(r)] = text;
-    return rows;
-}
-
-}  // namespace
-
 TEST_F(WorldTest, KindsThatSpawnNothingAnswerFalse) {
     auto layer = world(kEmpty);
     ASSERT_TRUE(layer);

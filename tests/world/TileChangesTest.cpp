@@ -4,17 +4,6 @@
 
 using namespace worldtest;
 
-namespace {
-
-const std::vector<std::string> kEmpty(6, "........");
-
-std::vector<std::string> withRow(std::vector<std::string> rows, int r, const std::string& text) {
-    rows[size_t(r)] = text;
-    return rows;
-}
-
-}  // namespace
-
 TEST_F(WorldTest, ABumpedBlockBecomesAVisibleUsedBlockInBothLayers) {
     // A hidden brick, and a heart hidden under a brick.
     auto layer = world(withRow(kEmpty, 2, "..h.+..."), withRow(kEmpty, 2, "....B..."));

@@ -6,18 +6,6 @@
 
 using namespace worldtest;
 
-namespace {
-
-// 8 x 6 cells; the map is 416 x 312 units.
-const std::vector<std::string> kEmpty(6, "........");
-
-std::vector<std::string> withRow(std::vector<std::string> rows, int r, const std::string& text) {
-    rows[size_t(r)] = text;
-    return rows;
-}
-
-}  // namespace
-
 TEST_F(WorldTest, PointsBelongToTheCellRightOfAndBelowABorder) {
     auto layer = world(kEmpty);
     ASSERT_TRUE(layer);

@@ -13,13 +13,6 @@ using namespace worldtest;
 
 namespace {
 
-const std::vector<std::string> kEmpty(6, "........");
-
-std::vector<std::string> withRow(std::vector<std::string> rows, int r, const std::string& text) {
-    rows[size_t(r)] = text;
-    return rows;
-}
-
 int lineCount(const std::string& text) { return int(std::count(text.begin(), text.end(), '\n')); }
 
 void registerGoalArmature() {

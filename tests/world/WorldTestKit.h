@@ -94,6 +94,15 @@ inline std::vector<std::string> emptyLike(const std::vector<std::string>& rows) 
     return std::vector<std::string>(rows.size(), std::string(rows.empty() ? 0 : rows[0].size(), '.'));
 }
 
+// An empty world of 8 x 6 cells; the map is 416 x 312 units.
+inline const std::vector<std::string> kEmpty(6, "........");
+
+// rows with row r (0 at the top) replaced by text.
+inline std::vector<std::string> withRow(std::vector<std::string> rows, int r, const std::string& text) {
+    rows[size_t(r)] = text;
+    return rows;
+}
+
 inline SpriteFrame* addSolidFrame(const std::string& name, int w, int h) {
     std::vector<uint8_t> px(size_t(w) * size_t(h) * 4, 200);
     RefPtr<Texture2D> tex = Texture2D::createWithPixels(w, h, std::move(px));
