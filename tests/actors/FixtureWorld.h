@@ -38,15 +38,8 @@ inline void writeTileset(const std::filesystem::path& dir) {
 inline std::string layerXml(const std::string& name, const std::vector<std::string>& rows, size_t width) {
     std::ostringstream s;
     s << "<layer name=\"" << name << "\" width=\"" << width << "\" height=\"" << rows.size()
-      << "\"><data encoding=\"csv\">\n";
-    for (size_t r = 0; r < rows.size(); ++r) {
-        for (size_t c = 0; c < width; ++c) {
-            s << testkit::gidOf(c < rows[r].size() ? rows[r][c] : '.');
-            if (r + 1 < rows.size() || c + 1 < width) s << ",";
-        }
-        s << "\n";
-    }
-    s << "</data></layer>";
+      << "\"><data encoding=\"csv\">\n"
+      << testkit::layerCsv(rows, width, rows.size()) << "</data></layer>";
     return s.str();
 }
 

@@ -57,36 +57,10 @@ using namespace engine;
 
 // One character a cell; the GIDs are those of the shipped tile table.
 
-// A level source as the editor saves it (the level files keep the editor's
-// tileset path; loading puts the shipped tileset in its place).
+// A level as the editor saves it, from its "Items" rows (all of one width); its "Info" layer is empty.
 inline std::string levelSource(const std::vector<std::string>& items) {
-    const size_t width = items.empty() ? 0 : items[0].size();
-    const size_t height = items.size();
-    auto csv = [&](bool empty) {
-        std::ostringstream s;
-        for (size_t r = 0; r < height; ++r) {
-            EXPECT_EQ(items[r].size(), width) << "row " << r;
-            for (size_t c = 0; c < width; ++c) {
-                s << (empty ? 0 : testkit::gidOf(c < items[r].size() ? items[r][c] : '.'));
-                if (r + 1 < height || c + 1 < width) s << ",";
-            }
-            s << "\n";
-        }
-        return s.str();
-    };
-    std::ostringstream s;
-    s << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      << "<map version=\"1.10\" orientation=\"orthogonal\" renderorder=\"right-down\" width=\"" << width
-      << "\" height=\"" << height << "\" tilewidth=\"52\" tileheight=\"52\" infinite=\"0\">\n"
-      << " <tileset firstgid=\"1\" name=\"map_1\" tilewidth=\"52\" tileheight=\"52\" tilecount=\"144\" "
-         "columns=\"12\">\n"
-      << "  <image source=\"../../../../../../../../../../../../../../../../brolt/0/tileset/map_1.png\" "
-         "width=\"720\" height=\"720\"/>\n </tileset>\n"
-      << " <layer name=\"Items\" width=\"" << width << "\" height=\"" << height << "\">\n  <data encoding=\"csv\">\n"
-      << csv(false) << "</data>\n </layer>\n"
-      << " <layer name=\"Info\" width=\"" << width << "\" height=\"" << height << "\">\n  <data encoding=\"csv\">\n"
-      << csv(true) << "</data>\n </layer>\n</map>\n";
-    return s.str();
+    for (size_t r = 0; r < items.size(); ++r) EXPECT_EQ(items[r].size(), items[0].size()) << "row " << r;
+    return testkit::levelTmx(items, {});
 }
 
 // The bottom-left corner of a cell in layer coordinates (row 0 at the top).

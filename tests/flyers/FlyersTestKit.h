@@ -48,42 +48,6 @@ using testkit::runFrames;
 
 using namespace engine;
 
-inline std::string layerCsv(const std::vector<std::string>& rows, size_t width, size_t height) {
-    std::ostringstream s;
-    for (size_t r = 0; r < height; ++r) {
-        for (size_t c = 0; c < width; ++c) {
-            const char ch = r < rows.size() && c < rows[r].size() ? rows[r][c] : '.';
-            s << testkit::gidOf(ch) << (r + 1 == height && c + 1 == width ? "" : ",");
-        }
-        s << "\n";
-    }
-    return s.str();
-}
-
-// The TMX text as the level packer stores it (the editor's tileset path,
-// which the game turns into the shipped tileset).
-inline std::string tmxFor(const std::vector<std::string>& items, const std::vector<std::string>& info) {
-    size_t width = 0;
-    for (const auto& r : items) width = std::max(width, r.size());
-    const size_t height = items.size();
-    std::ostringstream s;
-    s << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      << "<map version=\"1.10\" orientation=\"orthogonal\" renderorder=\"right-down\" width=\"" << width
-      << "\" height=\"" << height << "\" tilewidth=\"52\" tileheight=\"52\" infinite=\"0\">\n"
-      << " <tileset firstgid=\"1\" name=\"map_1\" tilewidth=\"52\" tileheight=\"52\">\n"
-      << "  <image source=\"../../../../../../../../../../../../../../../../brolt/0/tileset/map_1.png\" "
-         "width=\"720\" height=\"720\"/>\n"
-      << " </tileset>\n";
-    for (const char* name : {"Items", "Info"}) {
-        const auto& rows = std::string(name) == "Items" ? items : info;
-        s << " <layer name=\"" << name << "\" width=\"" << width << "\" height=\"" << height << "\">\n"
-          << "  <data encoding=\"csv\">\n"
-          << layerCsv(rows, width, height) << "</data>\n </layer>\n";
-    }
-    s << "</map>\n";
-    return s.str();
-}
-
 // The bottom-left corner of a cell in world coordinates (row 0 at the top).
 inline Vec2f cellCorner(int column, int row, int rows) { return {float(column) * 52.0f, float(rows - 1 - row) * 52.0f}; }
 
@@ -123,7 +87,7 @@ protected:
 
     void writeLevel(int level, const std::vector<std::string>& items, const std::vector<std::string>& info = {}) {
         std::ofstream out(dir_ / "levels" / (std::to_string(level) + ".pvr.ccz"), std::ios::binary);
-        out << LevelCode::encode(tmxFor(items, info));
+        out << LevelCode::encode(testkit::levelTmx(items, info));
     }
 
     // The world of a level alone, in a running scene, as the shared tile map

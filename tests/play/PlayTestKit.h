@@ -58,40 +58,8 @@ struct TextMap {
     std::vector<std::string> info;   // empty: an empty "Info" layer
 };
 
-inline std::string layerCsv(const std::vector<std::string>& rows, size_t width, size_t height) {
-    std::ostringstream s;
-    for (size_t r = 0; r < height; ++r) {
-        for (size_t c = 0; c < width; ++c) {
-            const char ch = r < rows.size() && c < rows[r].size() ? rows[r][c] : '.';
-            s << testkit::gidOf(ch) << (r + 1 == height && c + 1 == width ? "" : ",");
-        }
-        s << "\n";
-    }
-    return s.str();
-}
-
-// The TMX text as the level packer stores it, but with our own tileset picture.
-inline std::string tmxFor(const TextMap& map) {
-    size_t width = 0;
-    for (const auto& r : map.items) width = std::max(width, r.size());
-    for (const auto& r : map.info) width = std::max(width, r.size());
-    const size_t height = std::max(map.items.size(), map.info.size());
-    std::ostringstream s;
-    s << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      << "<map version=\"1.10\" orientation=\"orthogonal\" renderorder=\"right-down\" width=\"" << width
-      << "\" height=\"" << height << "\" tilewidth=\"52\" tileheight=\"52\" infinite=\"0\">\n"
-      << " <tileset firstgid=\"1\" name=\"map_1\" tilewidth=\"52\" tileheight=\"52\">\n"
-      << "  <image source=\"fixture_tiles.png\" width=\"960\" height=\"540\"/>\n"
-      << " </tileset>\n";
-    for (const char* name : {"Items", "Info"}) {
-        const auto& rows = std::string(name) == "Items" ? map.items : map.info;
-        s << " <layer name=\"" << name << "\" width=\"" << width << "\" height=\"" << height << "\">\n"
-          << "  <data encoding=\"csv\">\n"
-          << layerCsv(rows, width, height) << "</data>\n </layer>\n";
-    }
-    s << "</map>\n";
-    return s.str();
-}
+// The fixture's own tileset picture (see writeTileset).
+inline const std::string kFixtureTilesetImage = "<image source=\"fixture_tiles.png\" width=\"960\" height=\"540\"/>";
 
 // A flat level: ground in the bottom row, the hero's start at column 2 on it.
 inline TextMap flatLevel(size_t columns, size_t rows = 12) {
@@ -152,7 +120,7 @@ protected:
 
     void writeLevel(int level, const TextMap& map) {
         std::ofstream out(dir_ / "levels" / (std::to_string(level) + ".pvr.ccz"), std::ios::binary);
-        out << LevelCode::encode(tmxFor(map));
+        out << LevelCode::encode(testkit::levelTmx(map.items, map.info, kFixtureTilesetImage));
     }
 
     // A sound file of the given length, so the silent audio backend plays it

@@ -59,15 +59,8 @@ inline std::string layerXml(const std::string& name, const std::vector<std::stri
     std::ostringstream s;
     s << " <layer name=\"" << name << "\" width=\"" << width << "\" height=\"" << rows.size()
       << "\">\n  <data encoding=\"csv\">\n";
-    for (size_t r = 0; r < rows.size(); ++r) {
-        EXPECT_EQ(rows[r].size(), width) << "row " << r << " of " << name;
-        for (size_t c = 0; c < rows[r].size(); ++c) {
-            s << testkit::gidOf(rows[r][c]);
-            if (r + 1 < rows.size() || c + 1 < rows[r].size()) s << ",";
-        }
-        s << "\n";
-    }
-    s << "  </data>\n </layer>\n";
+    for (size_t r = 0; r < rows.size(); ++r) EXPECT_EQ(rows[r].size(), width) << "row " << r << " of " << name;
+    s << testkit::layerCsv(rows, width, rows.size()) << "  </data>\n </layer>\n";
     return s.str();
 }
 
