@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "PngPicture.h"
 #include "engine/Director.h"
 #include "engine/LayerColor.h"
 #include "engine/Scene.h"
@@ -65,26 +66,15 @@ public:
     std::vector<std::string> log;
 };
 
-struct Picture {
-    int w = 0, h = 0;
-    std::vector<uint8_t> rgba;
-};
+using platformtest::loadPng;
 
-Picture loadPng(const std::string& path) {
-    Picture p;
-    SDL_Surface* s = IMG_Load(path.c_str());
-    if (!s) return p;
-    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(s);
-    if (!c) return p;
-    p.w = c->w;
-    p.h = c->h;
-    for (int y = 0; y < c->h; ++y) {
-        const auto* row = static_cast<const uint8_t*>(c->pixels) + y * c->pitch;
-        p.rgba.insert(p.rgba.end(), row, row + c->w * 4);
-    }
-    SDL_FreeSurface(c);
-    return p;
+// A headless run on a frame of w x h pixels.
+platform::ApplicationConfig headless(int w = 16, int h = 16) {
+    platform::ApplicationConfig cfg;
+    cfg.headless = true;
+    cfg.width = w;
+    cfg.height = h;
+    return cfg;
 }
 
 class ApplicationTest : public ::testing::Test {
@@ -99,10 +89,7 @@ protected:
 };
 
 TEST_F(ApplicationTest, ScreenshotOfFrameFShowsFSteps) {
-    platform::ApplicationConfig cfg;
-    cfg.headless = true;
-    cfg.width = 40;
-    cfg.height = 30;
+    platform::ApplicationConfig cfg = headless(40, 30);
     cfg.frames = 8;
     cfg.screenshots = {{1, (dir / "f1.png").string()}, {5, (dir / "f5.png").string()},
                        {8, (dir / "f8.png").string()}};
@@ -113,7 +100,7 @@ TEST_F(ApplicationTest, ScreenshotOfFrameFShowsFSteps) {
     EXPECT_EQ(app.frame(), 8);
     EXPECT_EQ(game.counter->steps, 8);
     for (auto [frame, name] : {std::pair{1, "f1.png"}, {5, "f5.png"}, {8, "f8.png"}}) {
-        Picture p = loadPng((dir / name).string());
+        const platformtest::PngPicture p = loadPng((dir / name).string());
         ASSERT_EQ(p.w, 40) << name;
         ASSERT_EQ(p.h, 30) << name;
         EXPECT_EQ(p.rgba[0], frame * 10) << name;
@@ -123,10 +110,7 @@ TEST_F(ApplicationTest, ScreenshotOfFrameFShowsFSteps) {
 TEST_F(ApplicationTest, HeadlessDrawsOnlyTheScreenshotFramesUnlessAskedToDrawAll) {
     for (bool drawAll : {false, true}) {
         engine::Director::getInstance()->resetForTests();
-        platform::ApplicationConfig cfg;
-        cfg.headless = true;
-        cfg.width = 16;
-        cfg.height = 16;
+        platform::ApplicationConfig cfg = headless();
         cfg.frames = 10;
         cfg.drawEveryFrame = drawAll;
         cfg.screenshots = {{4, (dir / "only_f4.png").string()}};
@@ -154,10 +138,7 @@ TEST_F(ApplicationTest, FailedLaunchOrScreenshotGivesExitCodeOne) {
     }
     engine::Director::getInstance()->resetForTests();
     {
-        platform::ApplicationConfig cfg;
-        cfg.headless = true;
-        cfg.width = 16;
-        cfg.height = 16;
+        platform::ApplicationConfig cfg = headless();
         cfg.frames = 3;
         cfg.screenshots = {{2, (dir / "no_such_folder" / "x.png").string()}};
         Recorder game;
@@ -198,11 +179,8 @@ TEST_F(ApplicationTest, WindowEventsMoveBetweenBackgroundAndForeground) {
     };
     for (const Row& row : rows) {
         engine::Director::getInstance()->resetForTests();
-        platform::ApplicationConfig cfg;
+        platform::ApplicationConfig cfg = headless();
         cfg.pauseOnFocusLoss = [&row] { return row.pauseOnFocusLoss; };
-        cfg.headless = true;
-        cfg.width = 16;
-        cfg.height = 16;
         Recorder game;
         platform::Application app(cfg);
         ASSERT_TRUE(app.start(game));
@@ -218,12 +196,8 @@ TEST_F(ApplicationTest, WindowEventsMoveBetweenBackgroundAndForeground) {
 }
 
 TEST_F(ApplicationTest, SystemSuspendIsBackgroundToo) {
-    platform::ApplicationConfig cfg;
-    cfg.headless = true;
-    cfg.width = 16;
-    cfg.height = 16;
     Recorder game;
-    platform::Application app(cfg);
+    platform::Application app(headless());
     ASSERT_TRUE(app.start(game));
     for (Uint32 type : {SDL_APP_WILLENTERBACKGROUND, SDL_APP_DIDENTERBACKGROUND, SDL_APP_WILLENTERFOREGROUND,
                         SDL_APP_DIDENTERFOREGROUND}) {
@@ -234,33 +208,29 @@ TEST_F(ApplicationTest, SystemSuspendIsBackgroundToo) {
     EXPECT_EQ(game.log, (std::vector<std::string>{"background", "foreground"}));
 }
 
-TEST_F(ApplicationTest, QuitEventEndsTheRun) {
-    platform::ApplicationConfig cfg;
-    cfg.headless = true;
-    cfg.width = 16;
-    cfg.height = 16;
-    Recorder game;
-    platform::Application app(cfg);
-    ASSERT_TRUE(app.start(game));
-    EXPECT_TRUE(app.runFrame());
-    SDL_Event e{};
-    e.type = SDL_QUIT;
-    app.handleEvent(e);
-    EXPECT_FALSE(app.runFrame());
-    EXPECT_EQ(app.frame(), 1);
-}
-
-TEST_F(ApplicationTest, DirectorEndStopsTheLoop) {
-    platform::ApplicationConfig cfg;
-    cfg.headless = true;
-    cfg.width = 16;
-    cfg.height = 16;
-    Recorder game;
-    platform::Application app(cfg);
-    ASSERT_TRUE(app.start(game));
-    EXPECT_TRUE(app.runFrame());
-    engine::Director::getInstance()->end();
-    EXPECT_FALSE(app.runFrame());
+TEST_F(ApplicationTest, AQuitEventOrTheDirectorsEndStopsTheLoop) {
+    const struct {
+        const char* name;
+        std::function<void(platform::Application&)> stop;
+    } rows[] = {
+        {"quit event",
+         [](platform::Application& app) {
+             SDL_Event e{};
+             e.type = SDL_QUIT;
+             app.handleEvent(e);
+         }},
+        {"director's end", [](platform::Application&) { engine::Director::getInstance()->end(); }},
+    };
+    for (const auto& row : rows) {
+        engine::Director::getInstance()->resetForTests();
+        Recorder game;
+        platform::Application app(headless());
+        ASSERT_TRUE(app.start(game)) << row.name;
+        EXPECT_TRUE(app.runFrame()) << row.name;
+        row.stop(app);
+        EXPECT_FALSE(app.runFrame()) << row.name;
+        EXPECT_EQ(app.frame(), 1) << row.name;
+    }
 }
 
 TEST_F(ApplicationTest, WindowOnTheDummyVideoDriverPacesAndCaptures) {
@@ -282,19 +252,15 @@ TEST_F(ApplicationTest, WindowOnTheDummyVideoDriverPacesAndCaptures) {
     EXPECT_EQ(app.frame(), 12);
     // Twelve frames at 60 Hz take about 0.2 s; headless they would take next to nothing.
     EXPECT_GT(seconds, 0.12);
-    Picture p = loadPng(cfg.screenshots[0].second);
+    const platformtest::PngPicture p = loadPng(cfg.screenshots[0].second);
     ASSERT_EQ(p.w, 64);
     ASSERT_EQ(p.h, 48);
     EXPECT_EQ(p.rgba[0], 60);   // the picture of frame 6, taken before it was shown
 }
 
 TEST_F(ApplicationTest, FrameSizeFollowsTheOffscreenFrame) {
-    platform::ApplicationConfig cfg;
-    cfg.headless = true;
-    cfg.width = 960;
-    cfg.height = 640;
     Recorder game;
-    platform::Application app(cfg);
+    platform::Application app(headless(960, 640));
     ASSERT_TRUE(app.start(game));
     EXPECT_EQ(engine::Director::getInstance()->getFrameSize(), (engine::SizeF{960, 640}));
 }

@@ -4,21 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
 
 #include "kit/TestKit.h"
+#include "PngPicture.h"
 #include "app/EngineMediaDemoScene.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -165,34 +163,8 @@ TEST_F(MediaPage, ComesUpWithoutContentLeavingThosePartsOut) {
 
 // --- the program itself -------------------------------------------------------
 
-struct Picture {
-    int w = 0, h = 0;
-    std::vector<uint32_t> pixels;   // RGBA, rows from the top
-};
-
-Picture load(const fs::path& path) {
-    Picture p;
-    SDL_Surface* s = IMG_Load(path.c_str());
-    if (!s) return p;
-    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(s);
-    if (!c) return p;
-    p.w = c->w;
-    p.h = c->h;
-    p.pixels.resize(size_t(c->w) * size_t(c->h));
-    for (int y = 0; y < c->h; ++y)
-        std::memcpy(&p.pixels[size_t(y) * size_t(c->w)], static_cast<const uint8_t*>(c->pixels) + y * c->pitch,
-                    size_t(c->w) * 4);
-    SDL_FreeSurface(c);
-    return p;
-}
-
-size_t coloursIn(const Picture& p, int top, int bottom) {
-    std::set<uint32_t> seen;
-    for (int y = top; y < bottom && y < p.h; y += 2)
-        for (int x = 0; x < p.w; x += 2) seen.insert(p.pixels[size_t(y) * size_t(p.w) + size_t(x)]);
-    return seen.size();
-}
+using platformtest::coloursIn;
+using platformtest::loadPng;
 
 std::string traceLineOf(const fs::path& trace, long frame) {
     std::ifstream in(trace);
@@ -218,18 +190,16 @@ TEST(MediaDemoBinary, StartDemoReachesTheMediaPageAndPicturesIt) {
     EXPECT_NE(traceLineOf(trace, 400).find("\"scene\":\"EngineMediaDemoScene\""), std::string::npos)
         << traceLineOf(trace, 400);
 
-    const Picture pa = load(a), pb = load(b);
+    const platformtest::PngPicture pa = loadPng(a), pb = loadPng(b);
     ASSERT_EQ(pa.w, 1136);
     ASSERT_EQ(pa.h, 640);
     ASSERT_EQ(pb.w, 1136);
     ASSERT_EQ(pb.h, 640);
-    EXPECT_GT(coloursIn(pa, 0, pa.h), 200u) << "the picture is nearly uniform";
+    EXPECT_GT(coloursIn(pa, 0, pa.h, 2), 200u) << "the picture is nearly uniform";
     // The bottom rows are the tile map's ground, not the sky's one colour.
-    EXPECT_GT(coloursIn(pa, pa.h - 100, pa.h), 20u);
+    EXPECT_GT(coloursIn(pa, pa.h - 100, pa.h, 2), 20u);
     // The hero runs and the stencil turns: ten frames later the picture differs.
-    size_t changed = 0;
-    for (size_t i = 0; i < pa.pixels.size(); ++i) changed += pa.pixels[i] != pb.pixels[i];
-    EXPECT_GT(changed, 1000u);
+    EXPECT_GT(platformtest::differingPixels(pa, pb), 1000u);
 }
 
 }  // namespace

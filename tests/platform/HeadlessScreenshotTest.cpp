@@ -3,16 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <set>
 #include <string>
 #include <sys/wait.h>
 
+#include "PngPicture.h"
 #include "app/EngineDemoApplication.h"
 #include "engine/Director.h"
+#include "kit/TestKit.h"
 #include "platform/Application.h"
 
 namespace fs = std::filesystem;
@@ -25,21 +25,8 @@ struct PngInfo {
 };
 
 PngInfo inspect(const std::string& path) {
-    PngInfo info;
-    SDL_Surface* s = IMG_Load(path.c_str());
-    if (!s) return info;
-    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(s);
-    if (!c) return info;
-    info.w = c->w;
-    info.h = c->h;
-    std::set<uint32_t> seen;
-    for (int y = 0; y < c->h; y += 4)
-        for (int x = 0; x < c->w; x += 4)
-            seen.insert(*reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(c->pixels) + y * c->pitch + x * 4));
-    info.colours = seen.size();
-    SDL_FreeSurface(c);
-    return info;
+    const platformtest::PngPicture p = platformtest::loadPng(path);
+    return {p.w, p.h, platformtest::coloursIn(p, 0, p.h, 4)};
 }
 
 fs::path outputDir() {
@@ -74,16 +61,7 @@ int runBinary(const std::string& args, std::string* output = nullptr) {
     const fs::path data = outputDir() / ("data_" + test);
     std::string cmd = exe.string() + " --data-dir " + data.string() + " " + args + " >" + log.string() + " 2>&1";
     int status = std::system(cmd.c_str());
-    if (output) {
-        FILE* f = std::fopen(log.c_str(), "r");
-        output->clear();
-        if (f) {
-            char buf[512];
-            size_t n;
-            while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) output->append(buf, n);
-            std::fclose(f);
-        }
-    }
+    if (output) *output = testkit::readFile(log);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -14,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "PngPicture.h"
 #include "kit/TestKit.h"
 #include "kit/VirtualDisplay.h"
 
@@ -22,23 +22,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using testkit::quoted;
-
-// The picture as RGBA bytes; empty when it cannot be read.
-std::vector<uint8_t> pixelsOf(const fs::path& png, int& w, int& h) {
-    std::vector<uint8_t> out;
-    SDL_Surface* s = IMG_Load(png.c_str());
-    SDL_Surface* c = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-    if (s) SDL_FreeSurface(s);
-    if (!c) return out;
-    w = c->w;
-    h = c->h;
-    for (int y = 0; y < c->h; ++y) {
-        const auto* row = static_cast<const uint8_t*>(c->pixels) + y * c->pitch;
-        out.insert(out.end(), row, row + c->w * 4);
-    }
-    SDL_FreeSurface(c);
-    return out;
-}
 
 class WindowFrameTest : public ::testing::Test {
 protected:
@@ -94,18 +77,15 @@ TEST_F(WindowFrameTest, TheWindowShowsTheHeadlessScreenshotOnTitleLevelAndResult
         EXPECT_EQ(log.find("audio"), std::string::npos) << log;
         ASSERT_EQ(run(r.name + "_headless", "SDL_VIDEODRIVER=dummy", "--headless " + r.args + shots[1], &log), 0) << log;
         for (const auto& [frame, name] : r.shots) {
-            int ww = 0, wh = 0, hw = 0, hh = 0;
-            const std::vector<uint8_t> window = pixelsOf(dir / (name + "_window.png"), ww, wh);
-            const std::vector<uint8_t> headless = pixelsOf(dir / (name + "_headless.png"), hw, hh);
-            ASSERT_FALSE(window.empty()) << name;
-            ASSERT_EQ(ww, 1136) << name;
-            ASSERT_EQ(wh, 640) << name;
-            ASSERT_EQ(hw, ww) << name;
-            ASSERT_EQ(hh, wh) << name;
-            size_t differing = 0;
-            for (size_t i = 0; i < window.size(); i += 4)
-                differing += !std::equal(&window[i], &window[i] + 4, &headless[i]);
-            EXPECT_EQ(differing, 0u) << name << ": pixels that differ between the window and the headless screenshot";
+            const platformtest::PngPicture window = platformtest::loadPng(dir / (name + "_window.png"));
+            const platformtest::PngPicture headless = platformtest::loadPng(dir / (name + "_headless.png"));
+            ASSERT_FALSE(window.rgba.empty()) << name;
+            ASSERT_EQ(window.w, 1136) << name;
+            ASSERT_EQ(window.h, 640) << name;
+            ASSERT_EQ(headless.w, window.w) << name;
+            ASSERT_EQ(headless.h, window.h) << name;
+            EXPECT_EQ(platformtest::differingPixels(window, headless), 0u)
+                << name << ": pixels that differ between the window and the headless screenshot";
         }
     }
 }
