@@ -26,6 +26,28 @@ protected:
         }
         return -1;
     }
+
+    // The enemy drawn as cell, alone on a floor, met by the hero walking into
+    // it or landing on it: the hero loses a life, and the enemy neither dies
+    // nor bounces him.
+    void expectTheHeroHurt(char cell, bool fromAbove) {
+        TearDown();
+        SetUp();
+        ASSERT_TRUE(world({"........", std::string("...") + cell + "....", "========"}));
+        Character* e = data->cachedCharacters[0].get();
+        addHero(Vec2f(0, 0));
+        data->initBloodNum();
+        const int lives = data->bloodNum;
+        if (fromAbove)
+            heroLandsOn(e);
+        else
+            heroWalksInto(e);
+        heroTouches(e);
+        EXPECT_EQ(data->bloodNum, lives - 1);
+        EXPECT_FALSE(e->isDying);
+        EXPECT_FALSE(hero->bounceRequested);
+        EXPECT_EQ(queued(kSpCoin), 0);
+    }
 };
 
 // --- spawning -------------------------------------------------------------------
@@ -243,39 +265,15 @@ TEST_F(GroundEnemiesTest, AStompKillsAWalkerBouncesTheHeroAndYieldsOneCoin) {
 TEST_F(GroundEnemiesTest, EveryEnemyHurtsTheHeroWalkingIntoIt) {
     for (char cell : {'n', 'a', 'A', '^', '|', 'u'}) {
         SCOPED_TRACE(std::string("cell ") + cell);
-        TearDown();
-        SetUp();
-        ASSERT_TRUE(world({"........", std::string("...") + cell + "....", "========"}));
-        Character* e = data->cachedCharacters[0].get();
-        addHero(Vec2f(0, 0));
-        data->initBloodNum();
-        const int lives = data->bloodNum;
-        heroWalksInto(e);
-        heroTouches(e);
-        EXPECT_EQ(data->bloodNum, lives - 1);
+        ASSERT_NO_FATAL_FAILURE(expectTheHeroHurt(cell, /*fromAbove=*/false));
         EXPECT_TRUE(hero->isProtected);
-        EXPECT_FALSE(e->isDying);
-        EXPECT_FALSE(hero->bounceRequested);
-        EXPECT_EQ(queued(kSpCoin), 0);
     }
 }
 
 TEST_F(GroundEnemiesTest, AStompOnPrickSwordOrSewerHurtsLikeAnyTouch) {
     for (char cell : {'^', '|', 'u'}) {
         SCOPED_TRACE(std::string("cell ") + cell);
-        TearDown();
-        SetUp();
-        ASSERT_TRUE(world({"........", std::string("...") + cell + "....", "========"}));
-        Character* e = data->cachedCharacters[0].get();
-        addHero(Vec2f(0, 0));
-        data->initBloodNum();
-        const int lives = data->bloodNum;
-        heroLandsOn(e);
-        heroTouches(e);
-        EXPECT_EQ(data->bloodNum, lives - 1);
-        EXPECT_FALSE(e->isDying);
-        EXPECT_FALSE(hero->bounceRequested);
-        EXPECT_EQ(queued(kSpCoin), 0);
+        ASSERT_NO_FATAL_FAILURE(expectTheHeroHurt(cell, /*fromAbove=*/true));
     }
 }
 
