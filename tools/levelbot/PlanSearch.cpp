@@ -176,6 +176,8 @@ struct Runner {
         o.wonFrame = tracker.wonFrame;
         o.gemApproachFrame = tracker.gemApproach;
         o.lastFootingFrame = tracker.lastFooting;
+        o.gems = tracker.gems;
+        o.wayLeft = tracker.bestWay;
         return o;
     }
 };
@@ -497,7 +499,9 @@ std::optional<Plan> PlanSearch::search(const Plan& start, std::string* summary) 
         const bool wide = node.wideTried;
         std::ostringstream s;
         s << "expand " << node.plan.describe() << " (" << endName(node.outcome.end) << " at frame "
-          << node.outcome.endFrame << ", x " << node.outcome.maxX << ", boss hits " << node.outcome.bossHits << ")"
+          << node.outcome.endFrame << ", x " << node.outcome.maxX << ", boss hits " << node.outcome.bossHits;
+        if (config_.allGems) s << ", gems " << node.outcome.gems << ", way left " << node.outcome.wayLeft;
+        s << ")"
           << (wide ? " with pauses, steps back, walks and shots behind" : "");
         std::vector<Try> tries = tryFrom(node.plan, node.outcome, wide);
         int kept = 0;

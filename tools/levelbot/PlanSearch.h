@@ -37,6 +37,8 @@ struct Outcome {
     long resultFrame = 0;   // final runs: the result overlay or the ending came up
     long gemApproachFrame = 0;   // gem runs: when the hero came near the gem it missed
     long lastFootingFrame = 0;   // the last frame the hero stood on something
+    int gems = 0;                // gem runs: the gems taken
+    int wayLeft = -1;            // guided gem runs: the shortest way left to the next gem
 };
 
 const char* endName(Outcome::End end);
