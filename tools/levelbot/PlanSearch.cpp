@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <queue>
 #include <set>
 #include <sstream>
@@ -342,7 +343,7 @@ Outcome PlanSearch::evaluate(const Plan& plan, bool final, std::vector<std::stri
     return o;
 }
 
-std::vector<PlanSearch::Try> PlanSearch::tryFrom(const Plan& base, const Outcome& failed, bool wide) {
+std::vector<PlanSearch::Try> PlanSearch::tryFrom(const Plan& base, const Outcome& failed, bool wide, int window) {
     // Where it went wrong: a hurt or a death is decided in the frames before
     // it; a wall or an idle spell stops progress long before "stuck" is said.
     // A missed gem was missed anywhere on the way from where it came in reach.
@@ -358,8 +359,8 @@ std::vector<PlanSearch::Try> PlanSearch::tryFrom(const Plan& base, const Outcome
     if (config_.allGems && config_.gemGuide && failed.endFrame - failed.frameAtBest > 40)
         pivot = std::min(failed.endFrame, failed.frameAtBest + 30);
     const long reach = failed.end == End::MissedGem && failed.gemApproachFrame ? failed.gemApproachFrame - 20
-                                                                              : pivot - config_.window;
-    const long from = std::max(base.nextFree(), std::min(reach, pivot - config_.window));
+                                                                              : pivot - window;
+    const long from = std::max(base.nextFree(), std::min(reach, pivot - window));
     std::vector<Try> tries;
     auto add = [&](std::vector<Action> a) { tries.push_back({std::move(a), {}}); };
     using K = Action::Kind;
@@ -456,6 +457,7 @@ std::optional<Plan> PlanSearch::search(const Plan& start, std::string* summary) 
         Outcome outcome;
         bool complete = false;   // the outcome is of a run to its end, not of a try
         bool wideTried = false;
+        int repeat = 0;          // earlier complete runs that ended as this one did
     };
     std::vector<Node> nodes;
     auto worse = [&nodes](size_t a, size_t b) {
@@ -468,6 +470,11 @@ std::optional<Plan> PlanSearch::search(const Plan& start, std::string* summary) 
     };
 
     std::set<std::tuple<int, long, long, long>> ended;   // how complete runs ended: end, frame, score, x
+    // How often a gem run ended in the same way: the same gems, the same way
+    // left, about as far. Each such run is tried from further back; after a
+    // few the search moves on to another.
+    std::map<std::tuple<int, int, int, int>, int> endedNear;
+    constexpr int kRepeats = 3;
     nodes.push_back({start, evaluate(start), true, false});
     open.push(0);
     int expansions = 0;
@@ -484,6 +491,11 @@ std::optional<Plan> PlanSearch::search(const Plan& start, std::string* summary) 
             // the first of them stands for all, and the search moves on.
             const Outcome& o = nodes[at].outcome;
             if (!ended.insert({int(o.end), o.endFrame, std::lround(o.score), std::lround(o.maxX)}).second) continue;
+            if (config_.allGems && o.wayLeft >= 0) {
+                int& seen = endedNear[{int(o.end), o.gems, o.wayLeft, int(o.maxX / 52)}];
+                if (seen >= kRepeats) continue;
+                nodes[at].repeat = seen++;
+            }
             open.push(at);
             continue;
         }
@@ -503,7 +515,7 @@ std::optional<Plan> PlanSearch::search(const Plan& start, std::string* summary) 
         if (config_.allGems) s << ", gems " << node.outcome.gems << ", way left " << node.outcome.wayLeft;
         s << ")"
           << (wide ? " with pauses, steps back, walks and shots behind" : "");
-        std::vector<Try> tries = tryFrom(node.plan, node.outcome, wide);
+        std::vector<Try> tries = tryFrom(node.plan, node.outcome, wide, config_.window * (1 + node.repeat));
         int kept = 0;
         for (Try& t : tries) {
             if (t.outcome.end == End::Skipped) continue;

@@ -86,7 +86,8 @@ private:
         std::vector<Action> actions;   // added to the base plan
         Outcome outcome;
     };
-    std::vector<Try> tryFrom(const Plan& base, const Outcome& failed, bool wide);
+    // New actions from up to `window` frames before where the run went wrong.
+    std::vector<Try> tryFrom(const Plan& base, const Outcome& failed, bool wide, int window);
 
     BotGame& game_;
     SearchConfig config_;
