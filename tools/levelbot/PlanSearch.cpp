@@ -472,14 +472,20 @@ std::optional<Plan> PlanSearch::search(const Plan& start, std::string* summary) 
     std::set<std::tuple<int, long, long, long>> ended;   // how complete runs ended: end, frame, score, x
     // How often a gem run ended in the same way: the same gems, the same way
     // left, about as far. Each such run is tried from further back; after a
-    // few the search moves on to another.
+    // few the search moves on to another, and comes back to them only when
+    // every other branch has led nowhere.
     std::map<std::tuple<int, int, int, int>, int> endedNear;
     constexpr int kRepeats = 3;
+    std::vector<size_t> setAside;
     nodes.push_back({start, evaluate(start), true, false});
     open.push(0);
     int expansions = 0;
     float best = nodes[0].outcome.score;
-    while (!open.empty()) {
+    while (!open.empty() || !setAside.empty()) {
+        if (open.empty()) {
+            for (size_t n : setAside) open.push(n);
+            setAside.clear();
+        }
         const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
         if (expansions >= config_.maxExpansions || elapsed > config_.timeLimit) break;
         const size_t at = open.top();
@@ -493,8 +499,11 @@ std::optional<Plan> PlanSearch::search(const Plan& start, std::string* summary) 
             if (!ended.insert({int(o.end), o.endFrame, std::lround(o.score), std::lround(o.maxX)}).second) continue;
             if (config_.allGems && o.wayLeft >= 0) {
                 int& seen = endedNear[{int(o.end), o.gems, o.wayLeft, int(o.maxX / 52)}];
-                if (seen >= kRepeats) continue;
-                nodes[at].repeat = seen++;
+                nodes[at].repeat = std::min(seen++, kRepeats);
+                if (nodes[at].repeat >= kRepeats) {
+                    setAside.push_back(at);
+                    continue;
+                }
             }
             open.push(at);
             continue;
