@@ -6,6 +6,7 @@
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "engine/armature/Armature.h"
+#include "kit/TestKit.h"
 
 using namespace engine;
 
@@ -26,9 +27,7 @@ protected:
         Director::getInstance()->runWithScene(scene.get());
     }
     void TearDown() override { Director::getInstance()->resetForTests(); }
-    void steps(int n) {
-        for (int i = 0; i < n; ++i) Director::getInstance()->mainLoopStep();
-    }
+    void steps(int n) { testkit::runFrames(n); }
 
     RefPtr<Scene> scene;
     RefPtr<Armature> arm;

@@ -13,7 +13,7 @@
 
 using namespace engine;
 using coretest::CoreFixture;
-using coretest::stepFrames;
+using testkit::runFrames;
 
 namespace {
 
@@ -73,7 +73,7 @@ TEST_F(ActionTest, CallbacksLandOnExactSteps) {
         std::vector<int> calls;
         int stepNo = 0;
         n->runAction(c.make([&] { calls.push_back(stepNo); }));
-        for (stepNo = 1; stepNo <= c.runFor; ++stepNo) stepFrames(1);
+        for (stepNo = 1; stepNo <= c.runFor; ++stepNo) runFrames(1);
         EXPECT_EQ(calls, c.expectedSteps) << c.what;
         n->removeFromParent();
     }
@@ -90,11 +90,11 @@ TEST_F(ActionTest, SixScaleStepsReturnToTheStartOnStep72) {
     EXPECT_FLOAT_EQ(seq->getDuration(), 1.2f);
     n->runAction(seq);
 
-    stepFrames(12);   // the end of the first step: exactly its target
+    runFrames(12);   // the end of the first step: exactly its target
     EXPECT_FLOAT_EQ(n->getScaleX(), 1.5f * 1.4f);
-    stepFrames(59);
+    runFrames(59);
     EXPECT_EQ(n->getNumberOfRunningActions(), 1u) << "still running after 71 steps";
-    stepFrames(1);
+    runFrames(1);
     EXPECT_EQ(n->getNumberOfRunningActions(), 0u) << "done on step 72";
     EXPECT_NEAR(n->getScaleX(), 1.5f, 1e-5f);
     EXPECT_NEAR(n->getScaleY(), 0.8f, 1e-5f);
@@ -155,7 +155,7 @@ TEST_F(ActionTest, EndStatesOfEachKind) {
         n->setColor({100, 200, 255});
         scene->addChild(n);
         n->runAction(c.make());
-        stepFrames(c.steps);
+        runFrames(c.steps);
         SCOPED_TRACE(c.what);
         c.check(n);
         EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
@@ -169,7 +169,7 @@ TEST_F(ActionTest, BlinkAlternatesHiddenThenShown) {
     n->runAction(Blink::create(1, 2));   // each blink 0.5 s: hidden, then shown
     std::string seen;
     for (int i = 1; i <= 60; ++i) {
-        stepFrames(1);
+        runFrames(1);
         if (i % 7 == 0) seen += n->isVisible() ? 'v' : 'h';
     }
     // Steps 7, 14, 21, 28 | 35, 42, 49, 56 (0.25 s = step 15 is the switch).
@@ -181,7 +181,7 @@ TEST_F(ActionTest, ConcurrentMovesAddUp) {
     scene->addChild(n);
     n->runAction(MoveBy::create(0.5f, {100, 0}));
     n->runAction(JumpBy::create(0.5f, {0, 40}, 20, 1));
-    stepFrames(30);
+    runFrames(30);
     EXPECT_NEAR(n->getPositionX(), 100, 1e-3f);
     EXPECT_NEAR(n->getPositionY(), 40, 1e-3f);
 }
@@ -201,9 +201,9 @@ TEST_F(ActionTest, BounceOutEasing) {
     RefPtr<Node> n = Node::create();
     scene->addChild(n);
     n->runAction(EaseBounceOut::create(MoveTo::create(1, {200, 0})));
-    stepFrames(30);
+    runFrames(30);
     EXPECT_NEAR(n->getPositionX(), 200 * EaseBounceOut::ease(0.5f), 1e-2f);
-    stepFrames(30);
+    runFrames(30);
     EXPECT_EQ(n->getPositionX(), 200);
 }
 
@@ -226,7 +226,7 @@ TEST_F(ActionTest, AnimateShowsEachFrameForItsDelay) {
         0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2,
     };
     for (int i = 0; i < 36; ++i) {
-        stepFrames(1);
+        runFrames(1);
         EXPECT_EQ(shown(), expected[i]) << "step " << (i + 1);
     }
     EXPECT_EQ(sprite->getNumberOfRunningActions(), 0u);
@@ -236,19 +236,19 @@ TEST_F(ActionTest, AnimateShowsEachFrameForItsDelay) {
 TEST_F(ActionTest, ActionsWaitWhileTheNodeIsOffStageOrPaused) {
     RefPtr<Node> n = Node::create();
     n->runAction(MoveBy::create(0.5f, {30, 0}));   // not running yet
-    stepFrames(10);
+    runFrames(10);
     EXPECT_EQ(n->getPositionX(), 0);
     scene->addChild(n);
-    stepFrames(10);
+    runFrames(10);
     EXPECT_NEAR(n->getPositionX(), 10, 1e-3f);
     n->pause();
-    stepFrames(10);
+    runFrames(10);
     EXPECT_NEAR(n->getPositionX(), 10, 1e-3f);
     n->runAction(RotateBy::create(0.1f, 10));   // a paused node holds new actions too
-    stepFrames(10);
+    runFrames(10);
     EXPECT_EQ(n->getRotation(), 0);
     n->resume();
-    stepFrames(20);
+    runFrames(20);
     EXPECT_EQ(n->getPositionX(), 30);
     EXPECT_EQ(n->getRotation(), 10);
 
@@ -256,10 +256,10 @@ TEST_F(ActionTest, ActionsWaitWhileTheNodeIsOffStageOrPaused) {
     n->pause();
     n->stopAllActions();
     n->runAction(MoveBy::create(0.1f, {5, 0}));
-    stepFrames(10);
+    runFrames(10);
     EXPECT_EQ(n->getPositionX(), 30);
     n->resume();
-    stepFrames(6);
+    runFrames(6);
     EXPECT_EQ(n->getPositionX(), 35);
 }
 
@@ -276,7 +276,7 @@ TEST_F(ActionTest, StopByTagAndRemoveSelfInsideASequence) {
     bool after = false;
     n->runAction(Sequence::create(DelayTime::create(0.1f), RemoveSelf::create(),
                                   CallFunc::create([&] { after = true; })));
-    stepFrames(6);
+    runFrames(6);
     EXPECT_EQ(n->getParent(), nullptr);
     EXPECT_FALSE(after) << "the cleanup stops the rest of the sequence";
     EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
@@ -297,7 +297,7 @@ TEST_F(ActionTest, ReversesAndClones) {
     scene->addChild(b);
     a->runAction(seq);
     b->runAction(seq->clone());
-    stepFrames(12);
+    runFrames(12);
     EXPECT_EQ(a->getPosition(), Vec2f(10, 10));
     EXPECT_EQ(b->getPosition(), Vec2f(10, 10));
 }
@@ -323,10 +323,10 @@ TEST_F(ActionTest, CallbacksMayDestroyAndCreateOtherActorsMidStep) {
             spawned.push_back(n.get());
         }
     })));
-    stepFrames(3);
+    runFrames(3);
     ASSERT_EQ(spawned.size(), 200u);
     EXPECT_EQ(scene->getChildByName("enemy"), nullptr);
     EXPECT_EQ(spawned.front()->getPositionX(), 0) << "new actions start on the next step";
-    stepFrames(30);
+    runFrames(30);
     for (Node* n : spawned) EXPECT_EQ(n->getPositionX(), 10);
 }

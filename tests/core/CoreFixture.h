@@ -1,5 +1,5 @@
 // Shared set-up for the engine core tests: a clean director with a running
-// scene, and a way to step frames.
+// scene (testkit::runFrames steps its frames).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,12 +9,9 @@
 
 #include "engine/Director.h"
 #include "engine/Scene.h"
+#include "kit/TestKit.h"
 
 namespace coretest {
-
-inline void stepFrames(int n) {
-    for (int i = 0; i < n; ++i) engine::Director::getInstance()->mainLoopStep();
-}
 
 class CoreFixture : public ::testing::Test {
 protected:

@@ -10,7 +10,7 @@
 #include "engine/VisibleRect.h"
 
 using namespace engine;
-using coretest::stepFrames;
+using testkit::runFrames;
 
 namespace {
 
@@ -213,9 +213,9 @@ TEST_F(DirectorTest, ReplaceSceneFadesThroughBlackWithCallbacksInOrder) {
     EXPECT_EQ(director()->getRunningScene(), b.get());
     EXPECT_EQ(director()->getOutgoingScene(), a.get());
 
-    stepFrames(59);
+    runFrames(59);
     EXPECT_EQ(log.size(), 2u) << "the fade lasts one second";
-    stepFrames(1);
+    runFrames(1);
     EXPECT_EQ(log, (std::vector<std::string>{"a.exitStart", "b.enter", "a.exit", "a.cleanup", "b.enterDone"}));
     EXPECT_FALSE(director()->isInTransition());
     EXPECT_FALSE(a->isRunning());
@@ -232,10 +232,10 @@ TEST_F(DirectorTest, BothScenesRunDuringTheFadeAndTheOldOneStopsAfter) {
     oldMover->runAction(MoveBy::create(10, {600, 0}));
     newMover->runAction(MoveBy::create(10, {600, 0}));
     director()->replaceScene(b);
-    stepFrames(60);
+    runFrames(60);
     EXPECT_NEAR(oldMover->getPositionX(), 60, 1e-3f);
     EXPECT_NEAR(newMover->getPositionX(), 60, 1e-3f);
-    stepFrames(10);
+    runFrames(10);
     EXPECT_NEAR(oldMover->getPositionX(), 60, 1e-3f) << "cleaned up with its scene";
     EXPECT_NEAR(newMover->getPositionX(), 70, 1e-3f);
 }
@@ -246,11 +246,11 @@ TEST_F(DirectorTest, ReplacingDuringAFadeFinishesThatFadeFirst) {
     auto c = LoggingScene::create("c", &log);
     director()->runWithScene(a);
     director()->replaceScene(b);
-    stepFrames(20);
+    runFrames(20);
     log.clear();
     director()->replaceScene(c);
     EXPECT_EQ(log, (std::vector<std::string>{"a.exit", "a.cleanup", "b.enterDone", "b.exitStart", "c.enter"}));
-    stepFrames(60);
+    runFrames(60);
     EXPECT_EQ(log.back(), "c.enterDone");
     EXPECT_EQ(director()->getRunningScene(), c.get());
 }
@@ -285,14 +285,14 @@ TEST_F(DirectorTest, DrawShowsOldSceneThenNewSceneUnderAFadingBlack) {
     };
     int done = 0;
     for (const Expect& e : expected) {
-        stepFrames(e.step - done);
+        runFrames(e.step - done);
         done = e.step;
         director()->drawScene(renderer);
         EXPECT_EQ(sceneColour(), e.scene) << "step " << e.step;
         EXPECT_NEAR(blackAlpha(), e.alpha, 1) << "step " << e.step;
         EXPECT_EQ(device.fills.back().r, 0);
     }
-    stepFrames(1);
+    runFrames(1);
     director()->drawScene(renderer);
     EXPECT_EQ(device.fills.size(), 2u) << "the cover is gone after the fade";
 }
@@ -308,7 +308,7 @@ TEST_F(DirectorTest, NotificationNodeIsSteppedDrawnOnTopAndSurvivesReplacement) 
     noti->runAction(MoveBy::create(0.5f, {30, 0}));
 
     director()->replaceScene(Scene::create());
-    stepFrames(90);
+    runFrames(90);
     EXPECT_EQ(ticks, 90);
     EXPECT_EQ(noti->getPositionX(), 30);
     EXPECT_TRUE(noti->isRunning());
@@ -317,7 +317,7 @@ TEST_F(DirectorTest, NotificationNodeIsSteppedDrawnOnTopAndSurvivesReplacement) 
     RecordingDevice device;
     Renderer renderer(&device);
     director()->replaceScene(Scene::create());
-    stepFrames(10);
+    runFrames(10);
     director()->drawScene(renderer);
     ASSERT_GE(device.fills.size(), 2u);
     EXPECT_EQ(device.fills.back(), (Color4B{0, 255, 0, 255})) << "above the fade cover";

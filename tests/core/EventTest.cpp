@@ -9,7 +9,7 @@
 
 using namespace engine;
 using coretest::CoreFixture;
-using coretest::stepFrames;
+using testkit::runFrames;
 
 namespace {
 
@@ -267,7 +267,7 @@ TEST_F(EventTest, InputIsHeldDuringASceneFadeButReleasesGetThrough) {
     events()->handleTouchBegan(1, {0, 0});
     events()->handleKeyPressed(KeyCode::Up);
     events()->handleKeyReleased(KeyCode::Right);
-    stepFrames(60);
+    runFrames(60);
     events()->handleTouchBegan(2, {0, 0});
     EXPECT_EQ(rec.log, (std::vector<std::string>{"t:began#0", "t:cancelled#0", "t:began#2"}));
     EXPECT_EQ(keys, (std::vector<std::string>{"+right", "-right"}));

@@ -14,7 +14,7 @@
 
 using namespace engine;
 using coretest::CoreFixture;
-using coretest::stepFrames;
+using testkit::runFrames;
 
 namespace {
 
@@ -227,7 +227,7 @@ TEST_F(NodeTest, LifecycleCallbacksReachTheSubtreeInOrder) {
     auto late = makeRef<LoggingNode>("late", &log);
     fresh->addChild(late);
     EXPECT_EQ(log, (std::vector<std::string>{"late.enter"}));
-    stepFrames(60);
+    runFrames(60);
     EXPECT_EQ(log, (std::vector<std::string>{"late.enter", "late.enterDone"}));
 }
 
@@ -245,14 +245,14 @@ TEST_F(NodeTest, RemovalWithCleanupStopsActionsTimersAndListeners) {
     listener->onTouchBegan = [&](Touch*, void*) { return ++touches, true; };
     director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, kid);
 
-    stepFrames(1);
+    runFrames(1);
     EXPECT_EQ(ticks, 1);
     EXPECT_EQ(kidTicks, 1);
     EXPECT_EQ(n->getNumberOfRunningActions(), 1u);
     const size_t listenersBefore = director()->getEventDispatcher()->getListenerCount();
 
     n->removeFromParent();   // cleanup by default
-    stepFrames(5);
+    runFrames(5);
     EXPECT_EQ(ticks, 1);
     EXPECT_EQ(kidTicks, 1);
     EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
@@ -264,7 +264,7 @@ TEST_F(NodeTest, RemovalWithCleanupStopsActionsTimersAndListeners) {
     // Re-added, it stays still: cleanup is not a pause.
     Vec2f at = n->getPosition();
     scene->addChild(n);
-    stepFrames(5);
+    runFrames(5);
     EXPECT_EQ(n->getPosition(), at);
 }
 
@@ -274,17 +274,17 @@ TEST_F(NodeTest, RemovalWithoutCleanupPausesAndReAddingResumes) {
     int ticks = 0;
     n->schedule([&](float) { ++ticks; }, 0, "tick");
     n->runAction(MoveBy::create(1, {60, 0}));
-    stepFrames(10);
+    runFrames(10);
     EXPECT_EQ(ticks, 10);
     EXPECT_NEAR(n->getPositionX(), 10, 1e-3f);
 
     n->removeFromParentAndCleanup(false);
-    stepFrames(10);
+    runFrames(10);
     EXPECT_EQ(ticks, 10);
     EXPECT_NEAR(n->getPositionX(), 10, 1e-3f);
 
     scene->addChild(n);
-    stepFrames(50);
+    runFrames(50);
     EXPECT_EQ(ticks, 60);
     EXPECT_FLOAT_EQ(n->getPositionX(), 60);
 }
@@ -303,7 +303,7 @@ TEST_F(NodeTest, DroppingTheLastReferenceOfARunningNodeIsSafe) {
             EventListenerKeyboard::create(), n);
         n->removeFromParentAndCleanup(false);
     }
-    stepFrames(3);
+    runFrames(3);
     director()->getEventDispatcher()->handleKeyPressed(KeyCode::Space);
     EXPECT_EQ(ticks, 0);
     EXPECT_EQ(director()->getEventDispatcher()->getListenerCount(), 0u);

@@ -9,7 +9,7 @@
 
 using namespace engine;
 using coretest::CoreFixture;
-using coretest::stepFrames;
+using testkit::runFrames;
 
 namespace {
 
@@ -35,7 +35,7 @@ TEST_F(SchedulerTest, EachStepAdvancesTheClockByExactlyOneInterval) {
     auto n = makeRef<Counter>();
     scene->addChild(n);
     n->scheduleUpdate();
-    stepFrames(600);
+    runFrames(600);
     EXPECT_EQ(n->calls, 600);
     EXPECT_EQ(director()->getTotalFrames(), 600u);
     EXPECT_DOUBLE_EQ(director()->getGameTime(), 600.0 * double(dt));
@@ -44,16 +44,16 @@ TEST_F(SchedulerTest, EachStepAdvancesTheClockByExactlyOneInterval) {
     // A stopped loop does nothing at all; starting again carries on.
     director()->stopAnimation();
     EXPECT_FALSE(director()->isAnimating());
-    stepFrames(10);
+    runFrames(10);
     EXPECT_EQ(n->calls, 600);
     EXPECT_EQ(director()->getTotalFrames(), 600u);
     director()->startAnimation();
-    stepFrames(1);
+    runFrames(1);
     EXPECT_EQ(n->calls, 601);
 
     director()->setAnimationInterval(1.0f / 30.0f);
     const double before = n->total;
-    stepFrames(1);
+    runFrames(1);
     EXPECT_DOUBLE_EQ(n->total - before, double(1.0f / 30.0f));
     director()->setAnimationInterval(0);   // refused
     EXPECT_FLOAT_EQ(director()->getAnimationInterval(), 1.0f / 30.0f);
@@ -82,7 +82,7 @@ TEST_F(SchedulerTest, TimersFireOnTheirSteps) {
         std::vector<int> fired;
         int stepNo = 0;
         n->schedule([&](float) { fired.push_back(stepNo); }, c.interval, c.repeat, c.delay, "t");
-        for (stepNo = 1; stepNo <= 40; ++stepNo) stepFrames(1);
+        for (stepNo = 1; stepNo <= 40; ++stepNo) runFrames(1);
         EXPECT_EQ(fired, c.steps) << c.what;
         n->removeFromParent();
     }
@@ -94,9 +94,9 @@ TEST_F(SchedulerTest, ScheduleOnceAndTheTimeSinceTheLastCall) {
     std::vector<float> got;
     n->scheduleOnce([&](float dt) { got.push_back(dt); }, 0.5f, "once");
     EXPECT_TRUE(n->isScheduled("once"));
-    stepFrames(29);
+    runFrames(29);
     EXPECT_TRUE(got.empty());
-    stepFrames(1);
+    runFrames(1);
     ASSERT_EQ(got.size(), 1u);
     EXPECT_NEAR(got[0], 0.5f, 1e-5f);
     EXPECT_FALSE(n->isScheduled("once"));
@@ -113,13 +113,13 @@ TEST_F(SchedulerTest, SameKeyReplacesAndCallbacksMayUnscheduleThemselves) {
             if (++self == 3) n->unschedule("self");
         },
         0, "self");
-    stepFrames(5);
+    runFrames(5);
     EXPECT_EQ(a, 0);
     EXPECT_EQ(b, 5);
     EXPECT_EQ(self, 3);
     EXPECT_FALSE(n->isScheduled("self"));
     n->unscheduleAllCallbacks();
-    stepFrames(1);
+    runFrames(1);
     EXPECT_EQ(b, 5);
 }
 
@@ -132,15 +132,15 @@ TEST_F(SchedulerTest, PauseAndResumePerTarget) {
     b->scheduleUpdate();
     int timer = 0;
     a->schedule([&](float) { ++timer; }, 0, "t");
-    stepFrames(2);
+    runFrames(2);
     a->pause();
-    stepFrames(3);
+    runFrames(3);
     EXPECT_EQ(a->calls, 2);
     EXPECT_EQ(timer, 2);
     EXPECT_EQ(b->calls, 5);
     EXPECT_TRUE(director()->getScheduler()->isTargetPaused(a.get()));
     a->resume();
-    stepFrames(1);
+    runFrames(1);
     EXPECT_EQ(a->calls, 3);
     EXPECT_EQ(timer, 3);
 
@@ -149,19 +149,19 @@ TEST_F(SchedulerTest, PauseAndResumePerTarget) {
     a->unscheduleAllCallbacks();
     int fresh = 0;
     a->schedule([&](float) { ++fresh; }, 0, "fresh");
-    stepFrames(2);
+    runFrames(2);
     EXPECT_EQ(fresh, 0);
     a->resume();
-    stepFrames(1);
+    runFrames(1);
     EXPECT_EQ(fresh, 1);
 
     // A node scheduled before it runs waits for onEnter.
     auto late = makeRef<Counter>();
     late->scheduleUpdate();
-    stepFrames(2);
+    runFrames(2);
     EXPECT_EQ(late->calls, 0);
     scene->addChild(late);
-    stepFrames(2);
+    runFrames(2);
     EXPECT_EQ(late->calls, 2);
 }
 
@@ -178,10 +178,10 @@ TEST_F(SchedulerTest, WorkScheduledDuringAStepStartsOnTheNext) {
         }
     };
     first->scheduleUpdate();
-    stepFrames(1);
+    runFrames(1);
     EXPECT_EQ(second->calls, 0);
     EXPECT_EQ(timerCalls, 0);
-    stepFrames(1);
+    runFrames(1);
     EXPECT_EQ(second->calls, 1);
     EXPECT_EQ(timerCalls, 1);
 }
@@ -198,7 +198,7 @@ TEST_F(SchedulerTest, UpdatesRunByPriorityThenOrderOfScheduling) {
         s->scheduleUpdate(n, priorities[i], false);
         nodes.push_back(n);
     }
-    stepFrames(1);
+    runFrames(1);
     EXPECT_EQ(order, (std::vector<int>{1, 4, 0, 2, 3}));
 }
 
@@ -218,7 +218,7 @@ TEST_F(SchedulerTest, WorkPostedFromOtherThreadsRunsOnTheMainThreadAtTheNextStep
         });
     for (auto& t : threads) t.join();
     EXPECT_EQ(ran, 0);
-    stepFrames(1);
+    runFrames(1);
     EXPECT_EQ(ran, 1000);
     EXPECT_EQ(offMain.load(), 0);
 }
@@ -230,6 +230,6 @@ TEST_F(SchedulerTest, ANodeMayRemoveItselfInItsOwnUpdate) {
     raw->onUpdate = [raw] { raw->removeFromParent(); };
     raw->scheduleUpdate();
     n.reset();   // only the scene holds it now
-    stepFrames(3);
+    runFrames(3);
     EXPECT_EQ(scene->getChildrenCount(), 0u);
 }

@@ -77,9 +77,7 @@ protected:
         }
         return scene;
     }
-    static void step(int frames) {
-        for (int i = 0; i < frames; ++i) Director::getInstance()->mainLoopStep();
-    }
+    static void step(int frames) { testkit::runFrames(frames); }
 
     std::vector<std::string> saved_;
 };

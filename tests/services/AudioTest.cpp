@@ -11,6 +11,7 @@
 #include "engine/audio/AudioDuration.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SilentAudioBackend.h"
+#include "kit/TestKit.h"
 
 using engine::AudioEngine;
 using namespace services_test;
@@ -174,9 +175,7 @@ protected:
         engine::FileUtils::getInstance()->setSearchPaths(savedPaths_);
     }
 
-    static void step(int n = 1) {
-        for (int i = 0; i < n; ++i) engine::Director::getInstance()->mainLoopStep();
-    }
+    static void step(int n = 1) { testkit::runFrames(n); }
     // Steps until the id reports its end; answers the number of steps (or -1).
     static int stepsUntilFinished(int id, int limit = 2000) {
         bool done = false;

@@ -42,7 +42,7 @@ protected:
         ASSERT_TRUE(ring);
         ring->setBack([this] { ++backs; });
         ring->setPage([this](int step) { pages.push_back(step); });
-        uitest::stepFrames(1);
+        testkit::runFrames(1);
     }
     static void key(KeyCode k) {
         uitest::dispatcher()->handleKeyPressed(k);
@@ -141,7 +141,7 @@ TEST_F(FocusRingTest, KeepsKeyPressesFromTheScreensBehindButNotReleases) {
 }
 
 TEST_F(FocusRingTest, TheFrameHidesWhileThePlayerUsesTouch) {
-    uitest::stepFrames(1);
+    testkit::runFrames(1);
     auto frameShown = [this] {
         for (const auto& child : ring->getChildren())
             if (child->isVisible()) return true;
@@ -150,10 +150,10 @@ TEST_F(FocusRingTest, TheFrameHidesWhileThePlayerUsesTouch) {
     EXPECT_TRUE(frameShown());
     uitest::dispatcher()->handleTouchBegan(1, Vec2f(900, 50));
     uitest::dispatcher()->handleTouchEnded(1, Vec2f(900, 50));
-    uitest::stepFrames(1);
+    testkit::runFrames(1);
     EXPECT_FALSE(frameShown());
     key(KeyCode::Down);
-    uitest::stepFrames(1);
+    testkit::runFrames(1);
     EXPECT_TRUE(frameShown());
 }
 

@@ -51,7 +51,7 @@ protected:
         Vec2f at{95, 100};
         touchDown(at);
         for (int i = 1; i <= steps; ++i) {
-            uitest::stepFrames(frames);
+            testkit::runFrames(frames);
             touchMove(at + Vec2f(0, dy * float(i) / float(steps)));
         }
         touchUp(at + Vec2f(0, dy));
@@ -122,13 +122,13 @@ TEST_F(ListViewTest, DragScrollsAndBounceSpringsBack) {
         list->jumpToTop();
         touchDown({95, 100});
         for (int i = 1; i <= 10; ++i) {
-            uitest::stepFrames(6);
+            testkit::runFrames(6);
             touchMove({95, 100 + c.dy * float(i) / 10.0f});
         }
         EXPECT_NEAR(list->getScrollOffset(), c.duringDrag, 0.01f);
-        uitest::stepFrames(12);   // held still before letting go: no glide
+        testkit::runFrames(12);   // held still before letting go: no glide
         touchUp({95, 100 + c.dy});
-        uitest::stepFrames(60);
+        testkit::runFrames(60);
         EXPECT_NEAR(list->getScrollOffset(), c.settled, 3.0f);
         EXPECT_GE(list->getScrollOffset(), 0.0f);
         EXPECT_LE(list->getScrollOffset(), 200.0f);
@@ -140,9 +140,9 @@ TEST_F(ListViewTest, AFlickGlidesOnAndStopsAtTheEnd) {
     list->setBounceEnabled(false);
     drag(60, 2, 0);   // fast
     const float atRelease = list->getScrollOffset();
-    uitest::stepFrames(5);
+    testkit::runFrames(5);
     EXPECT_GT(list->getScrollOffset(), atRelease);
-    uitest::stepFrames(240);
+    testkit::runFrames(240);
     EXPECT_FLOAT_EQ(list->getScrollOffset(), 200);   // stopped by the end, not beyond
 }
 

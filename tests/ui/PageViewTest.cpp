@@ -57,12 +57,12 @@ protected:
         touchDown(from);
         Vec2f at = from;
         for (int i = 1; i <= steps; ++i) {
-            uitest::stepFrames(frames);
+            testkit::runFrames(frames);
             at = from + Vec2f(dx * float(i) / float(steps), 0);
             touchMove(at);
         }
         touchUp(at);
-        uitest::stepFrames(40);
+        testkit::runFrames(40);
     }
 
     float innerX() const { return view->getInnerContainerPosition().x; }
@@ -121,7 +121,7 @@ TEST_F(PageViewTest, DragFollowsTheFingerAndTheEndsResist) {
     touchMove({400, 140});
     EXPECT_FLOAT_EQ(innerX(), 50);    // beyond the first page: half of the 100 pulled
     touchUp({400, 140});
-    uitest::stepFrames(40);
+    testkit::runFrames(40);
     EXPECT_FLOAT_EQ(innerX(), 0);
 }
 
@@ -131,33 +131,33 @@ TEST_F(PageViewTest, TurningComesWhenTheScrollComesToRest) {
     touchUp({100, 140});
     // The page is decided at the release, the event waits for the end of the snap.
     EXPECT_EQ(view->getCurrentPageIndex(), 1);
-    uitest::stepFrames(1);
+    testkit::runFrames(1);
     EXPECT_TRUE(turnings.empty());
     EXPECT_TRUE(view->isAutoScrolling());
-    uitest::stepFrames(30);
+    testkit::runFrames(30);
     EXPECT_EQ(turnings, std::vector<int>{1});
 
     // A tap that does not move does not turn anything.
     touchDown({300, 140});
     touchUp({300, 140});
-    uitest::stepFrames(30);
+    testkit::runFrames(30);
     EXPECT_EQ(turnings, std::vector<int>{1});
 }
 
 TEST_F(PageViewTest, ScrollToPageAnimatedOrAtOnce) {
     view->scrollToPage(2);
     EXPECT_EQ(view->getCurrentPageIndex(), 2);   // known before the scroll ends
-    uitest::stepFrames(9);                        // 0.15 s of 0.3 s: well on the way
+    testkit::runFrames(9);                        // 0.15 s of 0.3 s: well on the way
     EXPECT_LT(innerX(), -kW);
     EXPECT_GT(innerX(), -2 * kW);
     EXPECT_TRUE(turnings.empty());
-    uitest::stepFrames(9);
+    testkit::runFrames(9);
     EXPECT_FLOAT_EQ(innerX(), -2 * kW);
     EXPECT_EQ(turnings, std::vector<int>{2});
 
     view->setCurrentPageIndex(0);
     EXPECT_FLOAT_EQ(innerX(), 0);
-    uitest::stepFrames(30);
+    testkit::runFrames(30);
     EXPECT_EQ(turnings, std::vector<int>{2});     // no event for a jump
 
     view->scrollToPage(9);                        // clamped to the last page
@@ -200,7 +200,7 @@ TEST_F(PageViewTest, ASecondFingerDoesNotTakeOver) {
     touchUp(kMiddle + Vec2f(-260, 0), 1);
     touchUp({450, 250}, 2);
     touchUp(kOrigin + Vec2f(390, 40), 3);
-    uitest::stepFrames(40);
+    testkit::runFrames(40);
     EXPECT_EQ(view->getCurrentPageIndex(), 1);
     // Both fingers are gone: the next drag works as usual.
     drag(kOrigin + Vec2f(300, 40), -260, 10, 6);
@@ -212,7 +212,7 @@ TEST_F(PageViewTest, TapOnAButtonStaysATap) {
     touchDown(kMiddle);
     touchMove(kMiddle + Vec2f(5, 3));   // within the drag threshold
     touchUp(kMiddle + Vec2f(5, 3));
-    uitest::stepFrames(30);
+    testkit::runFrames(30);
     EXPECT_EQ(buttonEvents, "0B0M0E");
     EXPECT_EQ(view->getCurrentPageIndex(), 0);
     EXPECT_TRUE(turnings.empty());

@@ -80,7 +80,7 @@ TEST_F(TimelineTest, ValuesAtFrames) {
     int at = 0;
     for (const Expect& e : table) {
         SCOPED_TRACE(testing::Message() << "frame " << e.frame);
-        uitest::stepFrames(e.frame - at);
+        testkit::runFrames(e.frame - at);
         at = e.frame;
         EXPECT_FLOAT_EQ(timeline->getCurrentFrame(), float(e.frame));
         EXPECT_NEAR(title->getPosition().x, e.position.x, 1e-3f);
@@ -120,7 +120,7 @@ TEST_F(TimelineTest, OnceStopsOnTheLastFrameLoopStartsOver) {
         root->stopAllActions();
         root->runAction(t);
         t->gotoFrameAndPlay(0, c.loop);
-        uitest::stepFrames(c.steps);
+        testkit::runFrames(c.steps);
         EXPECT_FLOAT_EQ(t->getCurrentFrame(), c.frame);
         EXPECT_EQ(t->isPlaying(), c.playing);
         EXPECT_EQ(passes, c.passes);
@@ -140,15 +140,15 @@ TEST_F(TimelineTest, PlayBeforeOrAfterRunningOnTheNode) {
     EXPECT_EQ(title->getPosition(), Vec2f(5, 5));   // no node yet
     root->runAction(timeline);
     EXPECT_EQ(title->getPosition(), Vec2f(0, 0));
-    uitest::stepFrames(20);
+    testkit::runFrames(20);
     EXPECT_EQ(title->getPosition(), Vec2f(100, 50));
 
     // Paused and resumed.
     timeline->pause();
-    uitest::stepFrames(5);
+    testkit::runFrames(5);
     EXPECT_FLOAT_EQ(timeline->getCurrentFrame(), 20);
     timeline->resume();
-    uitest::stepFrames(5);
+    testkit::runFrames(5);
     EXPECT_FLOAT_EQ(timeline->getCurrentFrame(), 25);
     timeline->gotoFrameAndPause(40);
     EXPECT_EQ(title->getPosition(), Vec2f(100, -50));
@@ -158,7 +158,7 @@ TEST_F(TimelineTest, PlayBeforeOrAfterRunningOnTheNode) {
     RefPtr<Node> other = LayoutLoader::createNodeFromString(kAnimated, "node/Anim.csb");
     scene->addChild(other);
     other->runAction(LayoutLoader::createTimelineFromString(kAnimated, "node/Anim.csb"));
-    uitest::stepFrames(10);
+    testkit::runFrames(10);
     EXPECT_EQ(other->getChildByName("title")->getPosition(), Vec2f(5, 5));
 }
 
@@ -170,7 +170,7 @@ TEST_F(TimelineTest, FileWithoutTimelineGivesAnEmptyOne) {
     scene->addChild(plain);
     plain->runAction(t);
     t->gotoFrameAndPlay(0, true);
-    uitest::stepFrames(3);   // nothing to do, nothing breaks
+    testkit::runFrames(3);   // nothing to do, nothing breaks
     EXPECT_FLOAT_EQ(t->getCurrentFrame(), 0);
 
     // Without a duration, the last key ends it.

@@ -147,7 +147,7 @@ TEST_F(UiDrawTest, TheFocusFrameReadsOnEveryBackground) {
     RefPtr<ui::FocusRing> ring = ui::FocusRing::attach(scene.get(), {button.get()});
     ASSERT_TRUE(ring);
     uitest::dispatcher()->handleKeyPressed(engine::KeyCode::Tab);
-    uitest::stepFrames(1);
+    testkit::runFrames(1);
     ASSERT_EQ(ring->getFocus(), button.get());
     const Color3B backgrounds[] = {{255, 241, 214}, {20, 20, 20}, {60, 190, 110}, {255, 211, 68}, {120, 190, 255}};
     for (const Color3B& bg : backgrounds) {

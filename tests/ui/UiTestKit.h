@@ -1,5 +1,6 @@
 // Shared set-up of the UI tests: a running scene, pictures made in memory as
-// sprite frames or written as PNG files, a font, touches and frame steps.
+// sprite frames or written as PNG files, a font and touches (testkit::runFrames
+// steps the frames).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -24,10 +25,6 @@ namespace uitest {
 
 inline engine::Director* director() { return engine::Director::getInstance(); }
 inline engine::EventDispatcher* dispatcher() { return director()->getEventDispatcher(); }
-
-inline void stepFrames(int n) {
-    for (int i = 0; i < n; ++i) director()->mainLoopStep();
-}
 
 inline std::vector<uint8_t> solid(int w, int h, engine::Color4B c) {
     std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
