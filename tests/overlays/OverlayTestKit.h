@@ -31,6 +31,7 @@
 #include "services/RewardedVideoListener.h"
 #include "services/UrlOpener.h"
 #include "kit/SoundRecorder.h"
+#include "kit/Taps.h"
 #include "kit/TestKit.h"
 
 namespace overlaytest {
@@ -99,7 +100,7 @@ inline std::vector<std::string> withPrefix(const std::vector<std::string>& list,
     return out;
 }
 
-class OverlayTest : public ::testing::Test, public testkit::SoundRecorder {
+class OverlayTest : public ::testing::Test, public testkit::SoundRecorder, public testkit::Taps {
 protected:
     void SetUp() override {
         testkit::useDummyDrivers();
@@ -143,18 +144,6 @@ protected:
 
     static void runSeconds(double s) { runFrames(int(s * 60.0 + 0.5)); }
 
-    // A finger down and up again on the middle of node (design units).
-    void tap(Node* node) {
-        ASSERT_NE(node, nullptr);
-        const SizeF s = node->getContentSize();
-        tapAt(node->convertToWorldSpace(Vec2f(s.width * 0.5f, s.height * 0.5f)));
-    }
-    void tapAt(Vec2f p) {
-        events()->handleTouchBegan(nextTouch_, p);
-        events()->handleTouchEnded(nextTouch_, p);
-        ++nextTouch_;
-    }
-
     static Node* find(Node* root, const std::string& name) { return root ? root->findDescendantByName(name) : nullptr; }
 
     static std::vector<std::string> takeNotes() { return trace::take(); }
@@ -168,9 +157,6 @@ protected:
     ScriptedAds* ads = &scriptedAds;
     RefPtr<Scene> scene;
     std::vector<std::string> openedUrls;
-
-private:
-    int nextTouch_ = 1;
 };
 
 }  // namespace overlaytest

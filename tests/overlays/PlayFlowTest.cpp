@@ -3,6 +3,7 @@
 #include "../play/PlayTestKit.h"
 #include "app/GameApplication.h"
 #include "app/StageScene.h"
+#include "kit/Taps.h"
 #include "play/HudLayer.h"
 #include "play/PauseLayer.h"
 #include "play/ReviveLayer.h"
@@ -14,7 +15,7 @@ namespace {
 
 using namespace playtest;
 
-class PlayFlowTest : public PlayTest {
+class PlayFlowTest : public PlayTest, public testkit::Taps {
 public:
     // The moments of play that the input tests bring the level to.
     enum class Moment { Playing, HeroDying, FailedScreen, PauseMenu, GoalReached, ReviveCountdown };
@@ -46,15 +47,6 @@ protected:
         for (const auto& child : Director::getInstance()->getRunningScene()->getChildren())
             if (auto* t = dynamic_cast<T*>(child.get())) return t;
         return nullptr;
-    }
-    void tapAt(Vec2f p) {
-        Director::getInstance()->getEventDispatcher()->handleTouchBegan(touchId, p);
-        Director::getInstance()->getEventDispatcher()->handleTouchEnded(touchId, p);
-        ++touchId;
-    }
-    void pressKey(KeyCode k) {
-        Director::getInstance()->getEventDispatcher()->handleKeyPressed(k);
-        Director::getInstance()->getEventDispatcher()->handleKeyReleased(k);
     }
     Vec2f onScreen(Vec2f hudPoint) const { return game->getHud()->convertToWorldSpace(hudPoint); }
     Vec2f pausePicture() const {
@@ -98,7 +90,6 @@ protected:
         m.items[m.items.size() - 2][30] = 'E';
         writeLevel(level, m);
     }
-    int touchId = 1;
 };
 
 TEST_F(PlayFlowTest, TutorialOnLevelOneUntilCompleted) {

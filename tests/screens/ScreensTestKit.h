@@ -33,6 +33,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Widget.h"
 #include "kit/SoundRecorder.h"
+#include "kit/Taps.h"
 #include "kit/TestKit.h"
 
 namespace screenstest {
@@ -75,7 +76,7 @@ inline int count(const std::vector<std::string>& list, const std::string& what) 
 }
 inline bool contains(const std::vector<std::string>& list, const std::string& what) { return count(list, what) > 0; }
 
-class ScreensTest : public ::testing::Test, public testkit::SoundRecorder {
+class ScreensTest : public ::testing::Test, public testkit::SoundRecorder, public testkit::Taps {
 protected:
     void SetUp() override {
         testkit::useDummyDrivers();
@@ -140,22 +141,6 @@ protected:
         return nullptr;
     }
 
-    // A finger down and up again on the middle of node.
-    void tap(Node* node) {
-        ASSERT_NE(node, nullptr);
-        const SizeF s = node->getContentSize();
-        tapAt(node->convertToWorldSpace(Vec2f(s.width * 0.5f, s.height * 0.5f)));
-    }
-    void tapAt(Vec2f p) {
-        events()->handleTouchBegan(nextTouch_, p);
-        events()->handleTouchEnded(nextTouch_, p);
-        ++nextTouch_;
-    }
-    static void pressKey(KeyCode code) {
-        events()->handleKeyPressed(code);
-        events()->handleKeyReleased(code);
-    }
-
     static std::vector<std::string> takeNotes() { return trace::take(); }
     static std::vector<std::string> notesStartingWith(const std::vector<std::string>& notes, const std::string& p) {
         std::vector<std::string> out;
@@ -211,7 +196,6 @@ private:
     }
 
     RefPtr<NotiLayer> noti_;
-    int nextTouch_ = 1;
 };
 
 }  // namespace screenstest
