@@ -22,17 +22,8 @@ protected:
 
 TEST_F(BeginSceneTest, SceneHoldsTheDemoLevelTheDimmerAndTheTitleInOrder) {
     start(BeginScene::createScene());
-    const auto& children = running()->getChildren();
-    ASSERT_EQ(children.size(), 3u);
-    auto* demo = dynamic_cast<GameScene*>(children[0].get());
-    ASSERT_NE(demo, nullptr);
-    EXPECT_EQ(demo->getLevelNum(), 0);
-    auto* dim = dynamic_cast<LayerColor*>(children[1].get());
-    ASSERT_NE(dim, nullptr);
-    EXPECT_EQ(dim->getColor(), (Color3B{25, 25, 25}));
-    EXPECT_EQ(dim->getOpacity(), 100);
-    ASSERT_NE(dynamic_cast<BeginScene*>(children[2].get()), nullptr);
-    BeginScene* t = title();
+    BeginScene* t = screenOverTheDemoLevel<BeginScene>();
+    ASSERT_NE(t, nullptr);
     for (Node* n : {t->startBtn, t->soundBtn, t->musicBtn, t->musicDisableSp, t->soundDisableSp}) EXPECT_NE(n, nullptr);
     EXPECT_STREQ(t->traceName(), "BeginScene");
     EXPECT_TRUE(contains(takeNotes(), "screen:BeginScene"));

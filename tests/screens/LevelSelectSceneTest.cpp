@@ -55,15 +55,7 @@ protected:
 
 TEST_F(LevelSelectSceneTest, SceneHoldsTheDemoLevelTheDimmerAndTheSelection) {
     start(LevelSelectScene::createScene());
-    const auto& children = running()->getChildren();
-    ASSERT_EQ(children.size(), 3u);
-    auto* demo = dynamic_cast<GameScene*>(children[0].get());
-    ASSERT_NE(demo, nullptr);
-    EXPECT_EQ(demo->getLevelNum(), 0);
-    auto* dim = dynamic_cast<LayerColor*>(children[1].get());
-    ASSERT_NE(dim, nullptr);
-    EXPECT_EQ(dim->getOpacity(), 100);
-    auto* s = dynamic_cast<LevelSelectScene*>(children[2].get());
+    auto* s = screenOverTheDemoLevel<LevelSelectScene>();
     ASSERT_NE(s, nullptr);
     ASSERT_NE(s->pageView, nullptr);
     EXPECT_EQ(s->pageView->getPageCount(), 7u);

@@ -25,6 +25,7 @@
 #include "engine/EventDispatcher.h"
 #include "engine/Events.h"
 #include "engine/FileUtils.h"
+#include "engine/LayerColor.h"
 #include "engine/Image.h"
 #include "engine/Scene.h"
 #include "engine/UserDefault.h"
@@ -32,6 +33,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Widget.h"
+#include "play/GameScene.h"
 #include "kit/SoundRecorder.h"
 #include "kit/Taps.h"
 #include "kit/TestKit.h"
@@ -129,6 +131,29 @@ protected:
         ASSERT_TRUE(scene);
         Director::getInstance()->runWithScene(scene.get());
         runFrames(1);
+    }
+
+    // The title and the level selection stand over the demo level: the running
+    // scene holds level 0's play scene, a dark dimmer of opacity 100 and the
+    // screen's own layer of type T, in that order. Answers that layer, or null
+    // with a failure when the scene is not so.
+    template <class T>
+    static T* screenOverTheDemoLevel() {
+        const auto& children = running()->getChildren();
+        EXPECT_EQ(children.size(), 3u);
+        if (children.size() != 3) return nullptr;
+        auto* demo = dynamic_cast<GameScene*>(children[0].get());
+        EXPECT_NE(demo, nullptr);
+        if (demo) {
+            EXPECT_EQ(demo->getLevelNum(), 0);
+        }
+        auto* dim = dynamic_cast<LayerColor*>(children[1].get());
+        EXPECT_NE(dim, nullptr);
+        if (dim) {
+            EXPECT_EQ(dim->getColor(), (Color3B{25, 25, 25}));
+            EXPECT_EQ(dim->getOpacity(), 100);
+        }
+        return dynamic_cast<T*>(children[2].get());
     }
 
     // The layer of type T among the running scene's children, or null.
