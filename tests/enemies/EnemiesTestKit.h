@@ -45,6 +45,7 @@
 #include "world/SpInfo.h"
 #include "world/SpawnRegistry.h"
 #include "world/TileMapLayer.h"
+#include "kit/LevelPlay.h"
 #include "kit/MapLegend.h"
 #include "kit/SoundRecorder.h"
 #include "kit/TestKit.h"
@@ -66,7 +67,7 @@ inline std::string levelSource(const std::vector<std::string>& items) {
 // The bottom-left corner of a cell in layer coordinates (row 0 at the top).
 inline Vec2f cellCorner(int column, int row, int rows) { return {float(column) * 52.0f, float(rows - 1 - row) * 52.0f}; }
 
-class EnemiesTest : public ::testing::Test, public testkit::SoundRecorder {
+class EnemiesTest : public ::testing::Test, public testkit::SoundRecorder, public testkit::LevelPlay {
 protected:
     void SetUp() override {
         testkit::useDummyDrivers();
@@ -137,16 +138,6 @@ protected:
         data->player = h.get();
         hero = h.get();
         return hero;
-    }
-
-    // The real play scene of a level written with writeLevel.
-    GameScene* startLevel(int level) {
-        scene_ = GameScene::createScene(level);
-        if (!scene_) return nullptr;
-        Director::getInstance()->runWithScene(scene_.get());
-        game = GameScene::inScene(scene_.get());
-        hero = game ? game->getHero() : nullptr;
-        return game;
     }
 
     Vec2f corner(int column, int row) const { return cellCorner(column, row, rows_); }
@@ -231,11 +222,8 @@ protected:
 
     std::filesystem::path dir_;
     DataStub* data = nullptr;
-    RefPtr<Scene> scene_;
     RefPtr<TileMapLayer> world_;
     int rows_ = 0;
-    GameScene* game = nullptr;
-    Player* hero = nullptr;
 };
 
 }  // namespace enemytest

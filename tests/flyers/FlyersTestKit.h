@@ -38,6 +38,7 @@
 #include "world/SpInfo.h"
 #include "world/SpawnRegistry.h"
 #include "world/TileMapLayer.h"
+#include "kit/LevelPlay.h"
 #include "kit/MapLegend.h"
 #include "kit/SoundRecorder.h"
 #include "kit/TestKit.h"
@@ -51,7 +52,7 @@ using namespace engine;
 // The bottom-left corner of a cell in world coordinates (row 0 at the top).
 inline Vec2f cellCorner(int column, int row, int rows) { return {float(column) * 52.0f, float(rows - 1 - row) * 52.0f}; }
 
-class FlyersTest : public ::testing::Test, public testkit::SoundRecorder {
+class FlyersTest : public ::testing::Test, public testkit::SoundRecorder, public testkit::LevelPlay {
 protected:
     void SetUp() override {
         if (!haveContent()) GTEST_SKIP() << "no generated content in " << contentDir();
@@ -116,11 +117,7 @@ protected:
 
     // A real play scene of the level, run as the first scene so it plays at once.
     GameScene* startLevel(int level) {
-        scene_ = GameScene::createScene(level);
-        if (!scene_) return nullptr;
-        Director::getInstance()->runWithScene(scene_.get());
-        game = GameScene::inScene(scene_.get());
-        hero = game ? game->getHero() : nullptr;
+        LevelPlay::startLevel(level);
         world = game ? game->getTileMapLayer() : nullptr;
         return game;
     }
@@ -152,10 +149,7 @@ protected:
 
     std::filesystem::path dir_;
     DataStub* data = nullptr;
-    RefPtr<Scene> scene_;
-    GameScene* game = nullptr;
     TileMapLayer* world = nullptr;
-    Player* hero = nullptr;
 
 private:
     bool ready_ = false;

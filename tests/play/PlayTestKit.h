@@ -40,6 +40,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "play/GameScene.h"
 #include "world/TileMapLayer.h"
+#include "kit/LevelPlay.h"
 #include "kit/MapLegend.h"
 #include "kit/SoundRecorder.h"
 #include "kit/TestKit.h"
@@ -84,7 +85,7 @@ inline const char* kFixtureEndXml = R"(<armature name="end">
   <movement name="run" duration="10" loop="1"><track bone="body"><key frame="0" y="60"/></track></movement>
 </armature>)";
 
-class PlayTest : public ::testing::Test, public testkit::SoundRecorder {
+class PlayTest : public ::testing::Test, public testkit::SoundRecorder, public testkit::LevelPlay {
 protected:
     void SetUp() override {
         testkit::useDummyDrivers();
@@ -139,17 +140,6 @@ protected:
         out.write(reinterpret_cast<const char*>(v.data()), std::streamsize(v.size()));
     }
 
-    // Builds the play scene of the level the way the level intro does and runs
-    // it as the first scene, so its enter transition is over at once.
-    GameScene* startLevel(int level) {
-        scene_ = GameScene::createScene(level);
-        if (!scene_) return nullptr;
-        Director::getInstance()->runWithScene(scene_.get());
-        game = GameScene::inScene(scene_.get());
-        hero = game ? game->getHero() : nullptr;
-        return game;
-    }
-
     // A plain character of a kind, showing frame, centred at p, added to the
     // level like the spawner adds its pick-ups.
     Character* addCharacter(SpriteType kind, const std::string& frame, Vec2f p, Vec2f anchor = {0.5f, 0.5f}) {
@@ -172,9 +162,6 @@ protected:
 
     std::filesystem::path dir_;
     DataStub* data = nullptr;
-    RefPtr<Scene> scene_;
-    GameScene* game = nullptr;
-    Player* hero = nullptr;
 
 private:
     // 16 x 9 tiles of 52 with margin 4 and spacing 8, each a flat colour.
