@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "actors/LevelLists.h"
 #include "app/GameApplication.h"
 #include "data/DataStub.h"
 #include "engine/Director.h"
@@ -77,6 +78,7 @@ public:
         dir_ = std::filesystem::temp_directory_path() / ("brolt-bench-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir_);
         engine::Director::getInstance()->resetForTests();
+        LevelLists::resetForTests();
         DataStub::resetInstanceForTests();
         engine::UserDefault::getInstance()->close();
         engine::UserDefault::getInstance()->open((dir_ / "store.sqlite").string());
@@ -101,6 +103,7 @@ public:
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
         }
         engine::Director::getInstance()->resetForTests();
+        LevelLists::resetForTests();
         DataStub::resetInstanceForTests();
         engine::UserDefault::getInstance()->close();
         if (!dir_.empty()) std::filesystem::remove_all(dir_);

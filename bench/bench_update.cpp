@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchGame.h"
+#include "actors/LevelLists.h"
 #include "actors/Player.h"
 #include "data/DataStub.h"
 #include "engine/Director.h"
@@ -28,7 +29,7 @@ BusiestLevel findBusiestLevel() {
     for (int level : bench::shippedLevels()) {
         engine::RefPtr<GameScene> probe = GameScene::create(level);
         if (!probe) continue;
-        const size_t n = DataStub::getInstance()->cachedCharacters.size();
+        const size_t n = LevelLists::get().cachedCharacters.size();
         if (n > best.characters) best = {level, n};
     }
     return best;
@@ -67,7 +68,7 @@ public:
     void draw() { game_.draw(); }
     void count(benchmark::State& state) const {
         state.counters["level"] = busiest_.level;
-        state.counters["characters"] = double(DataStub::getInstance()->cachedCharacters.size());
+        state.counters["characters"] = double(LevelLists::get().cachedCharacters.size());
         if (game_.renderer()) state.counters["triangles"] = game_.renderer()->trianglesThisFrame();
     }
 

@@ -1,5 +1,6 @@
 #include "actors/ArmatureCharacter.h"
 
+#include "actors/LevelLists.h"
 #include "data/DataStub.h"
 #include "engine/Log.h"
 #include "engine/armature/Armature.h"
@@ -26,7 +27,7 @@ bool ArmatureCharacter::init() {
     setAnchorPoint({0.5f, 0.0f});   // armature characters stand on their position
     addChild(arm.get(), 3);
     armature = arm.get();
-    DataStub::getInstance()->cachedCharacters.push_back(this);
+    LevelLists::get().cachedCharacters.push_back(this);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "actors/BatteryAttack.h"
 
+#include "actors/LevelLists.h"
 #include "data/DataStub.h"
 #include "engine/armature/Armature.h"
 
@@ -39,7 +40,7 @@ void BatteryAttack::step() {
 
 void BatteryAttack::fire() {
     playOnce(getInitActionMy());
-    DataStub::getInstance()->addSp(kSpBatteryAttackBullet, getPosition() + muzzleOffset, Vec2f(0, 0));
+    LevelLists::get().addSp(kSpBatteryAttackBullet, getPosition() + muzzleOffset, Vec2f(0, 0));
 }
 
 engine::SizeF BatteryAttack::getContentSizeMy() { return kContentSize; }

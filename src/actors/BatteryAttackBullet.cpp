@@ -1,5 +1,6 @@
 #include "actors/BatteryAttackBullet.h"
 
+#include "actors/LevelLists.h"
 #include "actors/Player.h"
 #include "data/DataStub.h"
 
@@ -28,7 +29,7 @@ void BatteryAttackBullet::step() {
 
 // A stomped shot is only knocked away, and still yields its coin.
 void BatteryAttackBullet::meet() {
-    Player* hero = DataStub::getInstance()->player;
+    Player* hero = LevelLists::get().player;
     if (stepOnTopWithSound()) {
         if (hero) hero->bounce();
         hit(hero ? hero->velocity : heroVelocity);

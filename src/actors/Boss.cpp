@@ -1,5 +1,6 @@
 #include "actors/Boss.h"
 
+#include "actors/LevelLists.h"
 #include "actors/Player.h"
 #include "data/DataStub.h"
 #include "engine/ActionGroup.h"
@@ -122,7 +123,7 @@ void Boss::die() {
 // A dead boss is harmless.
 void Boss::meet() {
     if (hp <= 0) return;
-    if (Player* hero = DataStub::getInstance()->player) hero->hurt();
+    if (Player* hero = LevelLists::get().player) hero->hurt();
 }
 
 engine::SizeF Boss::getContentSizeMy() { return kContentSize; }

@@ -1,5 +1,6 @@
 #include "actors/Bullet.h"
 
+#include "actors/LevelLists.h"
 #include "actors/Player.h"
 #include "data/DataStub.h"
 
@@ -20,7 +21,7 @@ bool Bullet::init() {
     // No gravity, and a vertical limit of 0 keeps it level.
     acceleration = Vec2f(0, 0);
     velocityLimit = Vec2f(float(bulletSpeed), 0);
-    const Player* hero = DataStub::getInstance()->player;
+    const Player* hero = LevelLists::get().player;
     if (!hero || hero->getDirection() == 1) {
         velocity = Vec2f(float(bulletSpeed), 0);
     } else {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "actors/LevelLists.h"
 #include "actors/Player.h"
 #include "data/Constants.h"
 #include "data/DataStub.h"
@@ -56,7 +57,7 @@ RefPtr<Character> Character::createWithCacheNotAdd(SpriteType type, const std::s
 RefPtr<Character> Character::createWithCache(SpriteType type, const std::string& frameName, Vec2f position,
                                              Vec2f anchor, Vec2f offset) {
     RefPtr<Character> c = createWithCacheNotAdd(type, frameName, position, anchor, offset);
-    if (c) DataStub::getInstance()->cachedCharacters.push_back(c);
+    if (c) LevelLists::get().cachedCharacters.push_back(c);
     return c;
 }
 
@@ -67,7 +68,7 @@ bool Character::initWithFrameAndTag(const char* frameName, int tag) {
     if (!engine::Sprite::init()) return false;
     setTag(tag);
     setSpriteFrame(frame);
-    DataStub::getInstance()->cachedCharacters.push_back(this);
+    LevelLists::get().cachedCharacters.push_back(this);
     return true;
 }
 
@@ -102,7 +103,7 @@ void Character::hit(Vec2f v) {
 bool Character::isArmor() { return false; }
 bool Character::isLift() { return false; }
 bool Character::canOnLift() { return true; }
-void Character::riseCoin(int) { DataStub::getInstance()->addSp(kSpCoin, getPosition(), Vec2f(0, 0)); }
+void Character::riseCoin(int) { LevelLists::get().addSp(kSpCoin, getPosition(), Vec2f(0, 0)); }
 void Character::meet() {}
 void Character::hurt() {}
 
@@ -153,7 +154,7 @@ void Character::setDirection() {
 }
 
 SurroundingTiles Character::getSurroundingTiles() {
-    TileMapLayer* layer = DataStub::getInstance()->tileMapLayer;
+    TileMapLayer* layer = LevelLists::get().tileMapLayer;
     if (!layer) return {};
     return layer->getSurroundingTilesForRect(collisionRect, false);
 }
@@ -228,7 +229,7 @@ void Character::hit_step() {
 
 void Character::beforeMeet() {
     if (isDying) return;
-    Player* hero = DataStub::getInstance()->player;
+    Player* hero = LevelLists::get().player;
     if (hero && hero->isInvincible && getTag() != kSpBoss && getTag() != kSpBullet) hit(hero->velocity);
     meet();
 }
@@ -243,7 +244,7 @@ bool Character::stepOnTop(Character* other) {
 
 bool Character::stepOnTopWithSound() {
     DataStub* ds = DataStub::getInstance();
-    const bool on = stepOnTop(ds->player);
+    const bool on = stepOnTop(LevelLists::get().player);
     if (on) ds->playSound("Step On");
     return on;
 }

@@ -29,7 +29,7 @@ public:
     // position = position + offset. nullptr when the frame is not cached.
     static RefPtr<Character> createWithCacheNotAdd(SpriteType type, const std::string& frameName,
                                                    Vec2f position, Vec2f anchor, Vec2f offset);
-    // The same, and the result joins DataStub::cachedCharacters.
+    // The same, and the result joins LevelLists::cachedCharacters.
     static RefPtr<Character> createWithCache(SpriteType type, const std::string& frameName,
                                              Vec2f position, Vec2f anchor, Vec2f offset);
 
@@ -108,7 +108,7 @@ public:
 
 protected:
     // The set-up of a kind that shows one sprite frame: the sprite from the
-    // frame, the tag, a place in DataStub::cachedCharacters. False (one
+    // frame, the tag, a place in LevelLists::cachedCharacters. False (one
     // message naming the frame and the kind) when the frame is not cached.
     bool initWithFrameAndTag(const char* frameName, int tag);
     // The tile contacts of the step, in their fixed order (ceiling, floor,

@@ -1,5 +1,6 @@
 #include "actors/DropLift.h"
 
+#include "actors/LevelLists.h"
 #include "actors/Player.h"
 #include "data/DataStub.h"
 
@@ -23,7 +24,7 @@ void DropLift::step() {
         return;
     }
     // Only the hero counts, and only frames in a row with its feet on the top edge.
-    Player* hero = DataStub::getInstance()->player;
+    Player* hero = LevelLists::get().player;
     standFrames = spOnLift(hero) ? standFrames + 1 : 0;
 }
 

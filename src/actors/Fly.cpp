@@ -1,5 +1,6 @@
 #include "actors/Fly.h"
 
+#include "actors/LevelLists.h"
 #include "actors/Player.h"
 #include "data/DataStub.h"
 #include "engine/armature/Armature.h"
@@ -56,7 +57,7 @@ void Fly::meetTop(TileInfo* t) {
 }
 
 void Fly::meet() {
-    Player* hero = DataStub::getInstance()->player;
+    Player* hero = LevelLists::get().player;
     switch (flyState) {
         case kFlying:
             if (stepOnTopWithSound()) {

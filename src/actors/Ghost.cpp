@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "actors/LevelLists.h"
 #include "actors/Player.h"
 #include "data/DataStub.h"
 #include "engine/armature/Armature.h"
@@ -36,7 +37,7 @@ void Ghost::step() {
 }
 
 void Ghost::meet() {
-    if (Player* hero = DataStub::getInstance()->player) hero->hurt();
+    if (Player* hero = LevelLists::get().player) hero->hurt();
 }
 
 engine::SizeF Ghost::getContentSizeMy() { return kContentSize; }

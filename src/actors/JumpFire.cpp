@@ -1,5 +1,6 @@
 #include "actors/JumpFire.h"
 
+#include "actors/LevelLists.h"
 #include "actors/Player.h"
 #include "data/DataStub.h"
 
@@ -44,7 +45,7 @@ void JumpFire::step() {
 }
 
 void JumpFire::meet() {
-    if (Player* hero = DataStub::getInstance()->player) hero->hurt();
+    if (Player* hero = LevelLists::get().player) hero->hurt();
 }
 
 engine::SizeF JumpFire::getContentSizeMy() { return kContentSize; }

@@ -1,5 +1,6 @@
 #include "actors/JumpWater.h"
 
+#include "actors/LevelLists.h"
 #include "actors/Player.h"
 #include "data/DataStub.h"
 
@@ -53,7 +54,7 @@ void JumpWater::step() {
 }
 
 void JumpWater::meet() {
-    Player* hero = DataStub::getInstance()->player;
+    Player* hero = LevelLists::get().player;
     if (stepOnTopWithSound()) {
         letDying(kStageFailed);
         if (hero) hero->bounce();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "actors/LevelLists.h"
 #include "actors/Player.h"
 #include "data/DataStub.h"
 
@@ -37,7 +38,7 @@ void Lift::step() {
 }
 
 void Lift::meet() {
-    Player* hero = DataStub::getInstance()->player;
+    Player* hero = LevelLists::get().player;
     if (!hero || hero->onGroundFlag || !landsRider(hero) || !stepOnTop(hero)) return;
     hero->meetBottom(getBoundingBox());
     hero->setPosition(hero->nextPosition);

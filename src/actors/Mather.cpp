@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "actors/LevelLists.h"
 #include "actors/Player.h"
 #include "data/Constants.h"
 #include "data/DataStub.h"
@@ -49,7 +50,7 @@ void Mather::step() {
     // The count restarts whether or not a walker could be released.
     if (++spawnFrames >= spawnPeriod) {
         spawnFrames = 0;
-        if (!isInTile()) DataStub::getInstance()->addSp(kSpNormal1, x + kReleaseOffset, kReleaseVelocity);
+        if (!isInTile()) LevelLists::get().addSp(kSpNormal1, x + kReleaseOffset, kReleaseVelocity);
     }
 
     acceleration.y = 0;
@@ -69,7 +70,7 @@ void Mather::step() {
 }
 
 bool Mather::isInTile() {
-    TileMapLayer* layer = DataStub::getInstance()->tileMapLayer;
+    TileMapLayer* layer = LevelLists::get().tileMapLayer;
     if (!layer || !armature) return false;
     const Vec2f x = getPosition();
     const RectF a = armature->getBoundingBox();
@@ -82,7 +83,7 @@ bool Mather::isInTile() {
 }
 
 void Mather::meet() {
-    Player* hero = DataStub::getInstance()->player;
+    Player* hero = LevelLists::get().player;
     if (stepOnTopWithSound()) {
         letDying(kStageFailed);
         if (hero) hero->bounce();

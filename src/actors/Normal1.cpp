@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "actors/LevelLists.h"
 #include "actors/Player.h"
 #include "data/Constants.h"
 #include "data/DataStub.h"
@@ -35,7 +36,7 @@ void Normal1::step() {
 }
 
 void Normal1::meet() {
-    Player* hero = DataStub::getInstance()->player;
+    Player* hero = LevelLists::get().player;
     if (stepOnTopWithSound()) {
         letDying(kStageFailed);
         if (hero) hero->bounce();

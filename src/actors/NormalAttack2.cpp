@@ -1,5 +1,6 @@
 #include "actors/NormalAttack2.h"
 
+#include "actors/LevelLists.h"
 #include "data/DataStub.h"
 #include "world/TileMapLayer.h"
 
@@ -32,7 +33,7 @@ void NormalAttack2::step() {
     }
     Normal1::step();
     if (!onGroundFlag) return;
-    TileMapLayer* layer = DataStub::getInstance()->tileMapLayer;
+    TileMapLayer* layer = LevelLists::get().tileMapLayer;
     if (!layer) return;
     // Both tests may fire in one frame (no ground under either corner): the
     // speed is then reversed twice and keeps its direction.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "actors/BrokenBrick.h"
+#include "actors/LevelLists.h"
 #include "data/Constants.h"
 #include "data/DataStub.h"
 #include "engine/ActionGroup.h"
@@ -160,7 +161,7 @@ void Player::setDirection() {
 }
 
 SurroundingTiles Player::getSurroundingTiles() {
-    TileMapLayer* layer = DataStub::getInstance()->tileMapLayer;
+    TileMapLayer* layer = LevelLists::get().tileMapLayer;
     if (!layer) return {};
     return layer->getSurroundingTilesForRect(collisionRect, true);
 }
@@ -193,15 +194,15 @@ void Player::meetLeft(RectF r) { Character::meetLeft(r); }
 void Player::meetRight(RectF r) { Character::meetRight(r); }
 
 void Player::meetTop(TileInfo* t) {
-    DataStub* ds = DataStub::getInstance();
-    if (TileMapLayer* layer = ds->tileMapLayer) {
+    LevelLists& level = LevelLists::get();
+    if (TileMapLayer* layer = level.tileMapLayer) {
         const int index = layer->getTileIndex(int(t->tileCoord.x), int(t->tileCoord.y));
-        auto it = ds->brickItems.find(index);
-        if (it != ds->brickItems.end()) {
+        auto it = level.brickItems.find(index);
+        if (it != level.brickItems.end()) {
             RefPtr<Character> placeholder = it->second;   // keep it alive through the break
             meetTile(placeholder.get());
             placeholder->removeFromParent();
-            ds->brickItems.erase(index);
+            level.brickItems.erase(index);
         }
     }
     Character::meetTop(t);
@@ -209,7 +210,7 @@ void Player::meetTop(TileInfo* t) {
 
 void Player::meetTile(Character* p) {
     DataStub* ds = DataStub::getInstance();
-    TileMapLayer* layer = ds->tileMapLayer;
+    TileMapLayer* layer = LevelLists::get().tileMapLayer;
     if (!layer || !p) return;
     const RectF box = p->getBoundingBox();
     const SpriteType kind = p->getTag();
@@ -218,14 +219,14 @@ void Player::meetTile(Character* p) {
     bool reveal = false;
     const SpriteType powerup = layer->powerupTagForPosition(middle);
     if (layer->ifPowerupTag(powerup)) {
-        ds->addSp(powerup, p->getPosition() + Vec2f(26, 26), Vec2f(0, 0));
+        LevelLists::get().addSp(powerup, p->getPosition() + Vec2f(26, 26), Vec2f(0, 0));
         ds->playSound("Powerup Appears");
         if (kind == kSpHiddenBrick) {
             layer->removeTileAtPostion(middle, kSpNone);
             reveal = true;
         }
     } else if (kind == kSpCoinBrick) {
-        ds->addSp(kSpCoin, p->getPosition() - Vec2f(26, 26), Vec2f(0, 0));
+        LevelLists::get().addSp(kSpCoin, p->getPosition() - Vec2f(26, 26), Vec2f(0, 0));
     } else if (kind == kSpHiddenBrick) {
         reveal = true;
     }
@@ -240,7 +241,7 @@ void Player::meetTile(Character* p) {
 
 void Player::breakBrick(SpriteType kind, const RectF& box, Vec2f middle) {
     DataStub* ds = DataStub::getInstance();
-    TileMapLayer* layer = ds->tileMapLayer;
+    TileMapLayer* layer = LevelLists::get().tileMapLayer;
     engine::Sprite* tile = layer->getTileSpAt(middle);
     if (!tile) return;   // not a breakable picture: just a bump
     engine::Texture2D* texture = tile->getTexture();
@@ -254,7 +255,7 @@ void Player::breakBrick(SpriteType kind, const RectF& box, Vec2f middle) {
         b->setAnchorPoint({0.5f, 0.5f});
         b->setPosition(box.origin.x + box.size.width / 2 + box.size.width * piece.qx / 4,
                        box.origin.y + box.size.height / 2 + box.size.height * piece.qy / 4);
-        ds->brokenBricks.push_back(b);
+        LevelLists::get().brokenBricks.push_back(b);
         b->velocity = piece.velocity;
         b->runAction(engine::RepeatForever::create(engine::RotateBy::create(1.0f, piece.spin * 720.0f).get()).get());
     }
@@ -270,7 +271,7 @@ void Player::fire() {
     ds->initBulletNum();
     if (ds->bulletNum < 1) return;
     ds->setBulletNum(ds->bulletNum - 1);
-    ds->addSp(kSpBullet, getPosition() + Vec2f(-26, 49), Vec2f(0, 0));
+    LevelLists::get().addSp(kSpBullet, getPosition() + Vec2f(-26, 49), Vec2f(0, 0));
     ds->playSound("Fireball");
 }
 

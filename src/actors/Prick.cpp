@@ -1,5 +1,6 @@
 #include "actors/Prick.h"
 
+#include "actors/LevelLists.h"
 #include "actors/Player.h"
 #include "data/DataStub.h"
 
@@ -22,7 +23,7 @@ bool Prick::init() { return ArmatureCharacter::init(); }
 
 // Its spikes hurt from above as well.
 void Prick::meet() {
-    if (Player* hero = DataStub::getInstance()->player) hero->hurt();
+    if (Player* hero = LevelLists::get().player) hero->hurt();
 }
 
 engine::SizeF Prick::getContentSizeMy() { return kContentSize; }

@@ -1,5 +1,6 @@
 #include "actors/Sewer.h"
 
+#include "actors/LevelLists.h"
 #include "actors/Player.h"
 #include "data/DataStub.h"
 #include "engine/ActionGroup.h"
@@ -54,7 +55,7 @@ bool Sewer::init() {
     arm->setPosition(offset);
     clip->addChild(arm.get(), 3);
     armature = arm.get();
-    DataStub::getInstance()->cachedCharacters.push_back(this);
+    LevelLists::get().cachedCharacters.push_back(this);
 
     armature->runAction(engine::RepeatForever::create(
                             engine::Sequence::create(engine::MoveBy::create(kMoveSeconds, Vec2f(0, -kTravel)),
@@ -76,7 +77,7 @@ bool Sewer::canOnLift() { return false; }
 void Sewer::step() {}
 
 void Sewer::meet() {
-    if (Player* hero = DataStub::getInstance()->player) hero->hurt();
+    if (Player* hero = LevelLists::get().player) hero->hurt();
 }
 
 engine::SizeF Sewer::getContentSizeMy() { return kContentSize; }

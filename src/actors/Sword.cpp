@@ -1,5 +1,6 @@
 #include "actors/Sword.h"
 
+#include "actors/LevelLists.h"
 #include "actors/Player.h"
 #include "data/DataStub.h"
 #include "engine/armature/Armature.h"
@@ -32,7 +33,7 @@ bool Sword::canOnLift() { return false; }
 void Sword::step() {}
 
 void Sword::meet() {
-    if (Player* hero = DataStub::getInstance()->player) hero->hurt();
+    if (Player* hero = LevelLists::get().player) hero->hurt();
 }
 
 engine::SizeF Sword::getContentSizeMy() { return kContentSize; }

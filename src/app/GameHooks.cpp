@@ -1,5 +1,6 @@
 #include "app/GameHooks.h"
 
+#include "actors/LevelLists.h"
 #include "actors/Player.h"
 #include "app/ConScene.h"
 #include "app/LevelSelectScene.h"
@@ -23,16 +24,16 @@ public:
     engine::RefPtr<engine::Node> createStageOverlay(StageType type) override { return StageScene::createLayer(type); }
     engine::RefPtr<engine::Node> createReviveOverlay(int seconds) override { return ReviveLayer::create(seconds); }
     bool isHeroDying() override {
-        const Player* hero = DataStub::getInstance()->player;
+        const Player* hero = LevelLists::get().player;
         return hero && hero->isDying;
     }
     void reviveHero() override {
-        if (Player* hero = DataStub::getInstance()->player) hero->revive();
+        if (Player* hero = LevelLists::get().player) hero->revive();
     }
     bool heroTile(engine::Vec2f& tile) override {
-        const DataStub* data = DataStub::getInstance();
-        if (!data->player || !data->tileMapLayer) return false;
-        tile = data->tileMapLayer->tileCoordForPosition(data->player->getPosition());
+        LevelLists& level = LevelLists::get();
+        if (!level.player || !level.tileMapLayer) return false;
+        tile = level.tileMapLayer->tileCoordForPosition(level.player->getPosition());
         return true;
     }
 };

@@ -4,6 +4,7 @@
 
 #include "app/LevelSelectScene.h"
 #include "app/PreScene.h"
+#include "data/DataStub.h"
 #include "data/PatchToString.h"
 #include "data/ScreenFlow.h"
 #include "engine/ActionEase.h"

@@ -8,7 +8,7 @@
 #include <array>
 #include <string>
 
-#include "data/DataStub.h"
+#include "data/StageType.h"
 #include "data/TraceNamed.h"
 #include "data/TransLayer.h"
 

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <typeinfo>
 
+#include "actors/LevelLists.h"
 #include "actors/Player.h"
 #include "data/DataStub.h"
 #include "data/TraceNamed.h"
@@ -215,7 +216,7 @@ std::string TraceWriter::frameJson(long frame, const std::vector<std::string>& e
     w.StartArray();
     for (bool found : data->levelGemFound) w.Bool(found);
     w.EndArray();
-    w.Key("actors"); w.Uint64(data->cachedCharacters.size());
+    w.Key("actors"); w.Uint64(LevelLists::get().cachedCharacters.size());
     w.Key("events");
     w.StartArray();
     for (const std::string& e : events) w.String(e.c_str(), rapidjson::SizeType(e.size()));

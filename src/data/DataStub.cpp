@@ -1,14 +1,11 @@
 #include "data/DataStub.h"
 
-#include "actors/BrokenBrick.h"
-#include "actors/Character.h"
 #include "data/Constants.h"
 #include "data/Settings.h"
 #include "engine/Log.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureKey.h"
 #include "engine/armature/ArmatureDataManager.h"
-#include "world/SpInfo.h"
 
 namespace {
 DataStub*& instanceSlot() {

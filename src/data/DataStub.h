@@ -25,12 +25,6 @@ class SpriteFrameCache;
 class TMXTiledMap;
 }  // namespace engine
 
-class Character;
-class BrokenBrick;
-class Player;
-class SpInfo;
-class TileMapLayer;
-
 using engine::RectF;
 using engine::RefPtr;
 using engine::Vec2f;
@@ -42,9 +36,7 @@ public:
     static void resetInstanceForTests();
     DataStub(const DataStub&) = delete;
     DataStub& operator=(const DataStub&) = delete;
-    // Out of line (DataStubSpawn.cpp): the shared lists hold actor types that
-    // this header only declares.
-    ~DataStub();
+    ~DataStub() = default;
 
     // --- store and counters (DataStubStore.cpp) --------------------------
     void initBloodNum();
@@ -122,10 +114,6 @@ public:
     void logEventForHurtPos();
     void logEventForDiePos();
 
-    // --- spawning (DataStubSpawn.cpp) ------------------------------------
-    // Queues a spawn request; the frame update creates it at the start of the next frame.
-    void addSp(SpriteType kind, Vec2f position, Vec2f velocity);
-
     // --- pause and revive (DataStubPause.cpp) ----------------------------
     // Stops play (the frame update skips while paused) and the music; with
     // keepMusicPlace (a pause the player did not ask for: the window lost the
@@ -200,14 +188,6 @@ public:
     static const std::map<int32_t, SpriteType>& spriteTypeTable();
     std::string admobAdName;
     std::shared_ptr<engine::Downloader> downloader;
-    std::vector<RefPtr<Character>> cachedCharacters;
-    std::vector<RefPtr<Character>> cachedCharactersToRemove;
-    std::unordered_map<int, RefPtr<Character>> brickItems;
-    std::vector<RefPtr<SpInfo>> spInfos;
-    std::vector<RefPtr<BrokenBrick>> brokenBricks;
-    std::vector<RefPtr<BrokenBrick>> brokenBricksToRemove;
-    TileMapLayer* tileMapLayer = nullptr;
-    Player* player = nullptr;
     int hurryTime = 30;
     int levelTime = 170;
     int timeLeft = 170;

@@ -5,7 +5,9 @@
 
 #include "actors/BrokenBrick.h"
 #include "actors/Character.h"
+#include "actors/LevelLists.h"
 #include "actors/Player.h"
+#include "data/DataStub.h"
 #include "data/Hook.h"
 #include "data/PatchToString.h"
 #include "data/TraceNotes.h"
@@ -136,11 +138,11 @@ void GameScene::addBackgrounds() {
 }
 
 void GameScene::emptyLevelLists() {
-    DataStub* data = DataStub::getInstance();
-    data->cachedCharacters.clear();
-    data->brickItems.clear();
-    data->spInfos.clear();
-    data->brokenBricks.clear();
+    LevelLists& level = LevelLists::get();
+    level.cachedCharacters.clear();
+    level.brickItems.clear();
+    level.spInfos.clear();
+    level.brokenBricks.clear();
 }
 
 bool GameScene::addWorld() {
@@ -150,7 +152,7 @@ bool GameScene::addWorld() {
                            levelNum);
         return false;
     }
-    DataStub::getInstance()->tileMapLayer = world.get();
+    LevelLists::get().tileMapLayer = world.get();
     addChild(world.get(), kWorldZ);
     tileMapLayer_ = world.get();
     goalPos = world->goalPos;
@@ -168,7 +170,7 @@ bool GameScene::addHero() {
     player->safePosition = tileMapLayer_->heroStartPos;
     addChild(player.get(), kHeroZ);
     hero = player.get();
-    DataStub::getInstance()->player = hero;
+    LevelLists::get().player = hero;
     return true;
 }
 
@@ -230,16 +232,16 @@ void GameScene::onExit() {
 }
 
 bool GameScene::ownsSharedLists() const {
-    return tileMapLayer_ && DataStub::getInstance()->tileMapLayer == tileMapLayer_;
+    return tileMapLayer_ && LevelLists::get().tileMapLayer == tileMapLayer_;
 }
 
 void GameScene::releaseSharedLists() {
-    DataStub* data = DataStub::getInstance();
+    LevelLists& level = LevelLists::get();
     emptyLevelLists();
-    data->cachedCharactersToRemove.clear();
-    data->brokenBricksToRemove.clear();
-    if (data->tileMapLayer == tileMapLayer_) data->tileMapLayer = nullptr;
-    if (data->player == hero) data->player = nullptr;
+    level.cachedCharactersToRemove.clear();
+    level.brokenBricksToRemove.clear();
+    if (level.tileMapLayer == tileMapLayer_) level.tileMapLayer = nullptr;
+    if (level.player == hero) level.player = nullptr;
 }
 
 // --- the end of a won level -------------------------------------------------------

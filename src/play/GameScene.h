@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "data/DataStub.h"
 #include "data/SpriteType.h"
 #include "engine/Layer.h"
 #include "engine/Math.h"
@@ -34,6 +33,10 @@ class Lift;
 class Player;
 class SpInfo;
 class TileMapLayer;
+
+using engine::RectF;
+using engine::RefPtr;
+using engine::Vec2f;
 
 class GameScene : public engine::Layer {
 public:

@@ -5,6 +5,7 @@
 
 #include "actors/Character.h"
 #include "actors/Player.h"
+#include "data/DataStub.h"
 #include "play/GameScene.h"
 #include "play/HudLayer.h"
 #include "world/TileMapLayer.h"

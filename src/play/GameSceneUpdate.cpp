@@ -6,8 +6,10 @@
 
 #include "actors/BrokenBrick.h"
 #include "actors/Character.h"
+#include "actors/LevelLists.h"
 #include "actors/Lift.h"
 #include "actors/Player.h"
+#include "data/DataStub.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
 #include "engine/VisibleRect.h"
@@ -103,25 +105,25 @@ bool GameScene::heroFellOut() {
 // Requests queued during the last frame, in order. The queue is swapped out
 // first, so what is queued while it is processed waits for the next frame.
 void GameScene::createQueuedSpawns() {
-    DataStub* data = DataStub::getInstance();
-    spawning_.swap(data->spInfos);
+    LevelLists& level = LevelLists::get();
+    spawning_.swap(level.spInfos);
     for (const RefPtr<SpInfo>& sp : spawning_)
         tileMapLayer_->createSpAtPos(sp->kind, sp->position, sp->velocity, Vec2f(0, 0));
     spawning_.clear();
 }
 
 void GameScene::moveBrokenBricks() {
-    DataStub* data = DataStub::getInstance();
-    for (const RefPtr<BrokenBrick>& piece : data->brokenBricks) {
+    LevelLists& level = LevelLists::get();
+    for (const RefPtr<BrokenBrick>& piece : level.brokenBricks) {
         if (!piece->isFinished) continue;
         piece->setVisible(false);
-        data->brokenBricksToRemove.push_back(piece);
+        level.brokenBricksToRemove.push_back(piece);
     }
-    if (!data->brokenBricksToRemove.empty()) {
-        std::erase_if(data->brokenBricks, [](const RefPtr<BrokenBrick>& p) { return p->isFinished; });
-        data->brokenBricksToRemove.clear();
+    if (!LevelLists::get().brokenBricksToRemove.empty()) {
+        std::erase_if(LevelLists::get().brokenBricks, [](const RefPtr<BrokenBrick>& p) { return p->isFinished; });
+        LevelLists::get().brokenBricksToRemove.clear();
     }
-    for (const RefPtr<BrokenBrick>& piece : data->brokenBricks) {
+    for (const RefPtr<BrokenBrick>& piece : LevelLists::get().brokenBricks) {
         if (frame_.scenePos.y + piece->getPositionY() < kFragmentFloor) {
             piece->isFinished = true;   // it goes in the next frame
             continue;
@@ -133,15 +135,15 @@ void GameScene::moveBrokenBricks() {
 
 // Removed characters stay in the tile map layer, invisible, until the scene ends.
 void GameScene::dropRemovedCharacters() {
-    DataStub* data = DataStub::getInstance();
-    for (const RefPtr<Character>& c : data->cachedCharacters) {
+    LevelLists& level = LevelLists::get();
+    for (const RefPtr<Character>& c : level.cachedCharacters) {
         if (!c->isRemovable) continue;
         c->setVisible(false);
-        data->cachedCharactersToRemove.push_back(c);
+        level.cachedCharactersToRemove.push_back(c);
     }
-    if (data->cachedCharactersToRemove.empty()) return;
-    std::erase_if(data->cachedCharacters, [](const RefPtr<Character>& c) { return c->isRemovable; });
-    data->cachedCharactersToRemove.clear();
+    if (LevelLists::get().cachedCharactersToRemove.empty()) return;
+    std::erase_if(LevelLists::get().cachedCharacters, [](const RefPtr<Character>& c) { return c->isRemovable; });
+    LevelLists::get().cachedCharactersToRemove.clear();
 }
 
 // A character goes into the first list whose test it passes.
@@ -149,7 +151,7 @@ void GameScene::sortContactLists() {
     lifts_.clear();
     bullets_.clear();
     bosses_.clear();
-    for (const RefPtr<Character>& c : DataStub::getInstance()->cachedCharacters) {
+    for (const RefPtr<Character>& c : LevelLists::get().cachedCharacters) {
         if (Lift* lift = ActorQueries::asLift(c.get()))
             lifts_.push_back(lift);
         else if (c->getTag() == kSpBullet)
@@ -167,7 +169,7 @@ bool GameScene::levelEnded() {
     const bool allDead =
         std::all_of(bosses_.begin(), bosses_.end(), [](Character* b) { return ActorQueries::bossHp(b) <= 0; });
     if (allDead) {
-        for (const RefPtr<Character>& c : DataStub::getInstance()->cachedCharacters) {
+        for (const RefPtr<Character>& c : LevelLists::get().cachedCharacters) {
             if (c->getTag() == kSpBoss) continue;
             bossDefeated = true;
             hud->setLocalZOrder(-1000);   // behind the backgrounds: the HUD disappears
@@ -231,7 +233,7 @@ void GameScene::computeViewWindow() {
 
 // By index: the list is only ever appended to during the loop.
 void GameScene::stepCharacters() {
-    std::vector<RefPtr<Character>>& characters = DataStub::getInstance()->cachedCharacters;
+    std::vector<RefPtr<Character>>& characters = LevelLists::get().cachedCharacters;
     const size_t count = characters.size();
     for (size_t i = 0; i < count && i < characters.size(); ++i) updateCharacter(characters[i].get());
 }

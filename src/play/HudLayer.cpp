@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "actors/LevelLists.h"
 #include "actors/Player.h"
 #include "data/Constants.h"
 #include "data/DataStub.h"
@@ -209,7 +210,7 @@ void HudLayer::pressLeft() {
     leftBtn.show(true);
     DataStub* data = DataStub::getInstance();
     data->leftHeld = true;
-    if (data->player) data->player->coasting = false;
+    if (LevelLists::get().player) LevelLists::get().player->coasting = false;
 }
 
 void HudLayer::releaseLeft() {
@@ -221,7 +222,7 @@ void HudLayer::pressRight() {
     rightBtn.show(true);
     DataStub* data = DataStub::getInstance();
     data->rightHeld = true;
-    if (data->player) data->player->coasting = false;
+    if (LevelLists::get().player) LevelLists::get().player->coasting = false;
 }
 
 void HudLayer::releaseRight() {
@@ -232,7 +233,7 @@ void HudLayer::releaseRight() {
 void HudLayer::pressJump() {
     jumpBtn.show(true);
     DataStub* data = DataStub::getInstance();
-    Player* hero = data->player;
+    Player* hero = LevelLists::get().player;
     // One jump from solid ground or a lift sinking away, or the one air jump a stomp gives.
     if (!hero || !hero->mayJump()) return;
     hero->startJump();
@@ -249,12 +250,12 @@ void HudLayer::releaseJump() {
 
 void HudLayer::pressFire() {
     fireBtn.show(true);
-    if (Player* hero = DataStub::getInstance()->player) hero->fire();
+    if (Player* hero = LevelLists::get().player) hero->fire();
 }
 
 void HudLayer::releaseFire() {
     fireBtn.show(false);
-    Player* hero = DataStub::getInstance()->player;
+    Player* hero = LevelLists::get().player;
     if (!hero) return;
     // Only a hero faster than walking speed gets a positive coast.
     const float s = kHeroMaxSpeed.x;
@@ -400,7 +401,7 @@ void HudLayer::step() {
         tickClock();
     }
     // Repeated every frame while the time is out; a dying hero ignores it.
-    if (data->timeLeft <= 0 && data->player) data->player->letDying(kStageTimeUp);
+    if (data->timeLeft <= 0 && LevelLists::get().player) LevelLists::get().player->letDying(kStageTimeUp);
     refreshCounters();
     refreshHearts();
     takeHeldMoveKey();
@@ -488,7 +489,7 @@ void HudLayer::refreshHearts() {
 void HudLayer::holdJump() {
     DataStub* data = DataStub::getInstance();
     if (data->jumpHeld) {
-        if (data->player) data->player->jumpKeep();
+        if (LevelLists::get().player) LevelLists::get().player->jumpKeep();
         if (++jumpHoldFrames > data->jumpKeepLimit) data->jumpHeld = false;
     }
     if (!data->jumpHeld) jumpHoldFrames = 0;

@@ -1,4 +1,4 @@
-// One queued spawn request (DataStub::addSp); the frame update hands it to
+// One queued spawn request (LevelLists::addSp); the frame update hands it to
 // TileMapLayer::createSpAtPos at the start of the next frame.
 #pragma once
 

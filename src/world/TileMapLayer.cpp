@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "actors/Character.h"
+#include "actors/LevelLists.h"
 #include "data/Constants.h"
 #include "data/DataStub.h"
 #include "engine/ActionGroup.h"
@@ -132,7 +133,7 @@ void TileMapLayer::addBrick(engine::TMXLayer* layer, SpriteType kind, Vec2f cell
                                                  Vec2f(0, 0));
     if (brick) {
         // Replaces (and releases) the other layer's brick in the same cell.
-        DataStub::getInstance()->brickItems[getTileIndex(column, row)] = brick;
+        LevelLists::get().brickItems[getTileIndex(column, row)] = brick;
         // The glint is only a picture: without its frames the brick works all the same.
         if (kind != kSpHiddenBrick && animationAvailable("tile_light/tile_light", 5, kind, true)) {
             brick->addActionWithCache("live", "tile_light/tile_light", 5, 0.1f);

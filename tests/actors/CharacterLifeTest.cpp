@@ -7,6 +7,7 @@
 
 #include "ActorsTestKit.h"
 #include "actors/Character.h"
+#include "actors/LevelLists.h"
 #include "actors/Player.h"
 #include "data/Constants.h"
 #include "world/SpInfo.h"
@@ -154,7 +155,7 @@ TEST_F(CharacterLifeTest, StepOnTopWithSoundAsksAboutTheHero) {
     auto hero = Player::create();
     ASSERT_TRUE(hero);
     scene->addChild(hero.get());
-    data->player = hero.get();
+    LevelLists::get().player = hero.get();
     auto enemy = addDummy();
     enemy->ownRect = RectF(0, 0, 100, 50);
     hero->setPosition({50, 45});
@@ -171,7 +172,7 @@ TEST_F(CharacterLifeTest, BeforeMeetLetsTheInvincibleHeroKnockAwayAllButBossAndB
     auto hero = Player::create();
     ASSERT_TRUE(hero);
     scene->addChild(hero.get());
-    data->player = hero.get();
+    LevelLists::get().player = hero.get();
     hero->velocity = {3, 0};
     struct Case {
         SpriteType tag;
@@ -212,14 +213,14 @@ TEST_F(CharacterLifeTest, RiseCoinQueuesACoinAtThePosition) {
     auto d = addDummy();
     d->setPosition({130, 260});
     d->riseCoin(1);
-    data->addSp(kSpBullet, {1, 2}, {3, 4});
-    ASSERT_EQ(data->spInfos.size(), 2u);
-    EXPECT_EQ(data->spInfos[0]->kind, kSpCoin);
-    EXPECT_EQ(data->spInfos[0]->position, Vec2f(130, 260));
-    EXPECT_EQ(data->spInfos[0]->velocity, Vec2f(0, 0));
-    EXPECT_EQ(data->spInfos[1]->kind, kSpBullet);
-    EXPECT_EQ(data->spInfos[1]->velocity, Vec2f(3, 4));
-    EXPECT_EQ(data->spInfos[0]->getReferenceCount(), 1u);   // the queue holds the only reference
+    LevelLists::get().addSp(kSpBullet, {1, 2}, {3, 4});
+    ASSERT_EQ(LevelLists::get().spInfos.size(), 2u);
+    EXPECT_EQ(LevelLists::get().spInfos[0]->kind, kSpCoin);
+    EXPECT_EQ(LevelLists::get().spInfos[0]->position, Vec2f(130, 260));
+    EXPECT_EQ(LevelLists::get().spInfos[0]->velocity, Vec2f(0, 0));
+    EXPECT_EQ(LevelLists::get().spInfos[1]->kind, kSpBullet);
+    EXPECT_EQ(LevelLists::get().spInfos[1]->velocity, Vec2f(3, 4));
+    EXPECT_EQ(LevelLists::get().spInfos[0]->getReferenceCount(), 1u);   // the queue holds the only reference
 }
 
 TEST_F(CharacterLifeTest, DefaultQueries) {

@@ -6,6 +6,7 @@
 #include "ActorsTestKit.h"
 #include "actors/ArmatureCharacter.h"
 #include "actors/Character.h"
+#include "actors/LevelLists.h"
 #include "engine/Animate.h"
 #include "engine/armature/Armature.h"
 
@@ -22,7 +23,7 @@ TEST_F(CharacterMakingTest, FactoriesPlaceTagAndCache) {
     EXPECT_EQ(loose->getPosition(), Vec2f(546, 234));
     EXPECT_EQ(loose->getAnchorPoint(), Vec2f(0.5f, 0.5f));
     EXPECT_EQ(loose->getContentSize(), SizeF(52, 52));
-    EXPECT_TRUE(data->cachedCharacters.empty());
+    EXPECT_TRUE(LevelLists::get().cachedCharacters.empty());
     // The Character defaults: walk left at 1, fall under gravity, nothing set.
     EXPECT_EQ(loose->velocity, Vec2f(-1, 0));
     EXPECT_FALSE(loose->isActive || loose->isDying || loose->isHit || loose->isRemovable || loose->stopOnLanding);
@@ -31,15 +32,15 @@ TEST_F(CharacterMakingTest, FactoriesPlaceTagAndCache) {
     auto cached = Character::createWithCache(kSpGold, "empty_tile.png", {10, 20}, {0.5f, 0}, {3, -4});
     ASSERT_TRUE(cached);
     EXPECT_EQ(cached->getPosition(), Vec2f(13, 16));
-    ASSERT_EQ(data->cachedCharacters.size(), 1u);
-    EXPECT_EQ(data->cachedCharacters[0].get(), cached.get());
+    ASSERT_EQ(LevelLists::get().cachedCharacters.size(), 1u);
+    EXPECT_EQ(LevelLists::get().cachedCharacters[0].get(), cached.get());
     EXPECT_EQ(cached->getReferenceCount(), 2u);   // ours and the list's
 }
 
 TEST_F(CharacterMakingTest, MissingFrameMakesNothing) {
     EXPECT_FALSE(Character::createWithCacheNotAdd(kSpGold, "no/such.png", {}, {}, {}));
     EXPECT_FALSE(Character::createWithCache(kSpGold, "no/such.png", {}, {}, {}));
-    EXPECT_TRUE(data->cachedCharacters.empty());
+    EXPECT_TRUE(LevelLists::get().cachedCharacters.empty());
 }
 
 TEST_F(CharacterMakingTest, FrameAnimationsPlayLoopedOrOnce) {
@@ -119,8 +120,8 @@ TEST_F(CharacterMakingTest, ArmatureInitialiserBuildsFromTheConstants) {
     EXPECT_EQ(w->armature->getLocalZOrder(), 3);
     EXPECT_EQ(w->armature->getAnimation()->getCurrentMovementID(), "walk");
     EXPECT_FLOAT_EQ(w->armature->getAnimation()->getSpeedScale(), 0.4f);
-    ASSERT_EQ(data->cachedCharacters.size(), 1u);
-    EXPECT_EQ(data->cachedCharacters[0].get(), w.get());
+    ASSERT_EQ(LevelLists::get().cachedCharacters.size(), 1u);
+    EXPECT_EQ(LevelLists::get().cachedCharacters[0].get(), w.get());
 
     w->playOnce("squash");
     EXPECT_EQ(w->armature->getAnimation()->getCurrentMovementID(), "squash");
@@ -144,7 +145,7 @@ TEST_F(CharacterMakingTest, ArmatureInitialiserBuildsFromTheConstants) {
 TEST_F(CharacterMakingTest, MissingArmatureFailsTheInitialiser) {
     RefPtr<TestWalker> w(new TestWalker("no_such_armature"));
     EXPECT_FALSE(w->init());
-    EXPECT_TRUE(data->cachedCharacters.empty());
+    EXPECT_TRUE(LevelLists::get().cachedCharacters.empty());
 }
 
 }  // namespace

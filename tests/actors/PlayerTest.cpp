@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ActorsTestKit.h"
+#include "actors/LevelLists.h"
 #include "actors/Player.h"
 #include "data/Constants.h"
 #include "engine/UserDefault.h"
@@ -24,7 +25,7 @@ protected:
         hero = Player::create();
         ASSERT_TRUE(hero);
         scene->addChild(hero.get(), 3);
-        data->player = hero.get();
+        LevelLists::get().player = hero.get();
     }
     // One hero step in the air, with nothing around: gravity only changes y.
     float stepX() {
@@ -48,7 +49,7 @@ TEST_F(PlayerTest, CreateSetsTheHeroConstants) {
     EXPECT_EQ(hero->velocityLimit, kHeroMaxSpeed);
     EXPECT_EQ(hero->velocity, kInitialVelocity);
     EXPECT_EQ(hero->direction, 1);
-    EXPECT_TRUE(data->cachedCharacters.empty());   // the hero is reached through player
+    EXPECT_TRUE(LevelLists::get().cachedCharacters.empty());   // the hero is reached through player
 }
 
 TEST_F(PlayerTest, CreateFailsWithoutTheHeroArmature) {
@@ -310,17 +311,17 @@ TEST_F(PlayerTest, FireSpendsABulletAndQueuesTheShot) {
     data->setBulletNum(0);
     takeSounds();
     hero->fire();
-    EXPECT_TRUE(data->spInfos.empty());
+    EXPECT_TRUE(LevelLists::get().spInfos.empty());
     EXPECT_TRUE(takeSounds().empty());
 
     data->setBulletNum(3);
     hero->fire();
     EXPECT_EQ(data->bulletNum, 2);
     EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("bullet_num"), 2);
-    ASSERT_EQ(data->spInfos.size(), 1u);
-    EXPECT_EQ(data->spInfos[0]->kind, kSpBullet);
-    EXPECT_EQ(data->spInfos[0]->position, Vec2f(374, 153));
-    EXPECT_EQ(data->spInfos[0]->velocity, Vec2f(0, 0));
+    ASSERT_EQ(LevelLists::get().spInfos.size(), 1u);
+    EXPECT_EQ(LevelLists::get().spInfos[0]->kind, kSpBullet);
+    EXPECT_EQ(LevelLists::get().spInfos[0]->position, Vec2f(374, 153));
+    EXPECT_EQ(LevelLists::get().spInfos[0]->velocity, Vec2f(0, 0));
     EXPECT_EQ(takeSounds(), std::vector<std::string>{"Fireball"});
 }
 

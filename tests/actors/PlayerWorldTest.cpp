@@ -9,6 +9,7 @@
 #include "ActorsTestKit.h"
 #include "FixtureWorld.h"
 #include "actors/BrokenBrick.h"
+#include "actors/LevelLists.h"
 #include "actors/Player.h"
 #include "data/Constants.h"
 #include "data/TraceNotes.h"
@@ -37,11 +38,11 @@ protected:
         world = makeWorld(dir_, items, info);
         ASSERT_TRUE(world);
         scene->addChild(world.get(), 1);
-        data->tileMapLayer = world.get();
+        LevelLists::get().tileMapLayer = world.get();
         hero = Player::create();
         ASSERT_TRUE(hero);
         scene->addChild(hero.get(), 3);
-        data->player = hero.get();
+        LevelLists::get().player = hero.get();
         hero->setPosition(heroAt);
         hero->safePosition = heroAt;
         hero->velocity = {0, 0};
@@ -132,20 +133,20 @@ TEST_F(PlayerWorldTest, HiddenBrickAboveStopsTheJumpAndIsRevealed) {
     start(items, {}, {182, 52});
     hero->onGroundFlag = true;
     const int index = world->getTileIndex(3, 1);
-    ASSERT_EQ(data->brickItems.count(index), 1u);
-    Character* placeholder = data->brickItems[index].get();
+    ASSERT_EQ(LevelLists::get().brickItems.count(index), 1u);
+    Character* placeholder = LevelLists::get().brickItems[index].get();
     ASSERT_EQ(placeholder->getParent(), world.get());
     takeSounds();
     jumpUntilStopped(20);
     // The hidden brick's bottom is at 156: the head (90 tall) stops under it.
     EXPECT_EQ(hero->getPositionY(), 156.0f - 90.0f);
     EXPECT_EQ(hero->velocity.y, 0.0f);
-    EXPECT_EQ(data->brickItems.count(index), 0u);
+    EXPECT_EQ(LevelLists::get().brickItems.count(index), 0u);
     EXPECT_EQ(gidAt(world->itemsLayer, 3, 1), TileMapLayer::kUsedBlockGid);
     EXPECT_EQ(gidAt(world->infoLayer, 3, 1), TileMapLayer::kUsedBlockGid);
     EXPECT_EQ(takeSounds(), std::vector<std::string>{"Bump"});
-    EXPECT_TRUE(data->brokenBricks.empty());
-    EXPECT_TRUE(data->spInfos.empty());
+    EXPECT_TRUE(LevelLists::get().brokenBricks.empty());
+    EXPECT_TRUE(LevelLists::get().spInfos.empty());
 }
 
 TEST_F(PlayerWorldTest, HiddenBricksBelowAndBesideArePassedThrough) {
@@ -199,7 +200,7 @@ TEST_F(PlayerWorldTest, BrickBreaksIntoFourPieces) {
     EXPECT_EQ(gidAt(world->itemsLayer, 3, 1), 0u);
     EXPECT_FALSE(data->jumpHeld);
     EXPECT_EQ(takeSounds(), std::vector<std::string>{"Break Block"});
-    ASSERT_EQ(data->brokenBricks.size(), 4u);
+    ASSERT_EQ(LevelLists::get().brokenBricks.size(), 4u);
     // The cell spans (156..208, 156..208); its centre is (182, 182).
     struct Expect {
         Vec2f velocity, position;
@@ -213,7 +214,7 @@ TEST_F(PlayerWorldTest, BrickBreaksIntoFourPieces) {
         {{-5, 8}, {169, 169}, {r.origin.x + 0, r.origin.y + 26, 26, 26}, -1},
     };
     for (size_t i = 0; i < 4; ++i) {
-        BrokenBrick* b = data->brokenBricks[i].get();
+        BrokenBrick* b = LevelLists::get().brokenBricks[i].get();
         EXPECT_EQ(b->velocity, expect[i].velocity) << i;
         EXPECT_EQ(b->getPosition(), expect[i].position) << i;
         EXPECT_EQ(b->getTextureRect(), expect[i].rect) << i;
@@ -225,8 +226,8 @@ TEST_F(PlayerWorldTest, BrickBreaksIntoFourPieces) {
         EXPECT_FALSE(b->isFinished);
     }
     runFrames(15);   // a quarter second: 180 degrees each way
-    EXPECT_NEAR(data->brokenBricks[0]->getRotation(), 180.0f, 13.0f);
-    EXPECT_NEAR(data->brokenBricks[1]->getRotation(), -180.0f, 13.0f);
+    EXPECT_NEAR(LevelLists::get().brokenBricks[0]->getRotation(), 180.0f, 13.0f);
+    EXPECT_NEAR(LevelLists::get().brokenBricks[1]->getRotation(), -180.0f, 13.0f);
 }
 
 TEST_F(PlayerWorldTest, CoinBrickGivesACoinThenBreaks) {
@@ -241,10 +242,10 @@ TEST_F(PlayerWorldTest, CoinBrickGivesACoinThenBreaks) {
     hero->onGroundFlag = true;
     takeSounds();
     jumpUntilStopped(20);
-    ASSERT_EQ(data->spInfos.size(), 1u);
-    EXPECT_EQ(data->spInfos[0]->kind, kSpCoin);
-    EXPECT_EQ(data->spInfos[0]->position, Vec2f(156, 156));   // the spawner adds half a tile
-    EXPECT_EQ(data->brokenBricks.size(), 4u);
+    ASSERT_EQ(LevelLists::get().spInfos.size(), 1u);
+    EXPECT_EQ(LevelLists::get().spInfos[0]->kind, kSpCoin);
+    EXPECT_EQ(LevelLists::get().spInfos[0]->position, Vec2f(156, 156));   // the spawner adds half a tile
+    EXPECT_EQ(LevelLists::get().brokenBricks.size(), 4u);
     EXPECT_EQ(takeSounds(), std::vector<std::string>{"Break Block"});
 }
 
@@ -275,11 +276,11 @@ TEST_F(PlayerWorldTest, PowerUpsUnderBricks) {
         hero->onGroundFlag = true;
         takeSounds();
         jumpUntilStopped(20);
-        ASSERT_EQ(data->spInfos.size(), 1u) << c.name;
-        EXPECT_EQ(data->spInfos[0]->kind, c.kind) << c.name;
+        ASSERT_EQ(LevelLists::get().spInfos.size(), 1u) << c.name;
+        EXPECT_EQ(LevelLists::get().spInfos[0]->kind, c.kind) << c.name;
         // The top-right corner of the brick's cell (156..208, 156..208).
-        EXPECT_EQ(data->spInfos[0]->position, Vec2f(208, 208)) << c.name;
-        EXPECT_EQ(data->brokenBricks.size(), c.breaks ? 4u : 0u) << c.name;
+        EXPECT_EQ(LevelLists::get().spInfos[0]->position, Vec2f(208, 208)) << c.name;
+        EXPECT_EQ(LevelLists::get().brokenBricks.size(), c.breaks ? 4u : 0u) << c.name;
         EXPECT_EQ(takeSounds(), c.sounds) << c.name;
         EXPECT_EQ(hero->getPositionY(), 156.0f - 90.0f) << c.name;
         if (!c.breaks) {

@@ -9,23 +9,24 @@
 #include <rapidjson/document.h>
 #include <unistd.h>
 
+#include "actors/LevelLists.h"
 #include "actors/Player.h"
 #include "app/NotiLayer.h"
 #include "app/StageScene.h"
 #include "app/TraceWriter.h"
-#include "play/ReviveLayer.h"
-#include "services/DesktopInterstitials.h"
-#include "services/DesktopRewardedVideos.h"
 #include "data/Settings.h"
 #include "engine/Image.h"
-#include "engine/net/Downloader.h"
 #include "engine/VisibleRect.h"
+#include "engine/net/Downloader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
+#include "kit/TestKit.h"
+#include "play/ReviveLayer.h"
 #include "services/AdsLayer.h"
+#include "services/DesktopInterstitials.h"
+#include "services/DesktopRewardedVideos.h"
 #include "services/HouseAds.h"
 #include "services/PromotesLayer.h"
-#include "kit/TestKit.h"
 
 namespace {
 
@@ -327,7 +328,7 @@ TEST_F(HouseAdsTest, NoHouseAdCoversTheRewardedVideoNorThePlayItRevives) {
     hero->setPosition(300, 200);
     hero->safePosition = Vec2f(260, 180);
     scene->addChild(hero.get());
-    data->player = hero.get();
+    LevelLists::get().player = hero.get();
     hero->letDying(kStageFailed);
     runSeconds(0.6);
     auto* revive = dynamic_cast<ReviveLayer*>(deathOverlay());

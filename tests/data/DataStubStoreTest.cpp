@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "actors/LevelLists.h"
 #include "data/DataStub.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -21,6 +22,7 @@ protected:
         data_ = testkit::freshData();
     }
     void TearDown() override {
+        LevelLists::resetForTests();
         DataStub::resetInstanceForTests();
         store()->close();
         std::filesystem::remove_all(dir_);

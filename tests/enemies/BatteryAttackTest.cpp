@@ -5,6 +5,7 @@
 
 #include "actors/BatteryAttack.h"
 #include "actors/BatteryAttackBullet.h"
+#include "actors/LevelLists.h"
 
 namespace enemytest {
 namespace {
@@ -42,12 +43,12 @@ TEST_F(BatteryAttackTest, ItFiresAtTheFirstStepAndThenEvery301Steps) {
         t->step();
         if (queued(kSpBatteryAttackBullet) == 0) continue;
         shots.push_back(step);
-        ASSERT_EQ(data->spInfos.size(), 1u);
-        EXPECT_EQ(data->spInfos[0]->position, t->getPosition() + Vec2f(-130, 78));
-        EXPECT_EQ(data->spInfos[0]->velocity, Vec2f(0, 0));
+        ASSERT_EQ(LevelLists::get().spInfos.size(), 1u);
+        EXPECT_EQ(LevelLists::get().spInfos[0]->position, t->getPosition() + Vec2f(-130, 78));
+        EXPECT_EQ(LevelLists::get().spInfos[0]->velocity, Vec2f(0, 0));
         EXPECT_EQ(t->armature->getAnimation()->getCurrentMovementID(), "fire");
         EXPECT_TRUE(t->armature->getAnimation()->isPlaying());
-        data->spInfos.clear();
+        LevelLists::get().spInfos.clear();
     }
     EXPECT_EQ(shots, (std::vector<int>{1, 302, 603, 904}));
 }
@@ -72,12 +73,12 @@ TEST_F(BatteryAttackTest, AShotStartsBesideTheMuzzleAndCreepsLeftTwoUnitsAStep) 
     BatteryAttack* t = turretWorld();
     t->step();
     ASSERT_EQ(queued(kSpBatteryAttackBullet), 1);
-    const Vec2f asked = data->spInfos[0]->position;
-    ASSERT_TRUE(data->tileMapLayer->createSpAtPos(kSpBatteryAttackBullet, asked, Vec2f(0, 0), Vec2f(0, 0)));
+    const Vec2f asked = LevelLists::get().spInfos[0]->position;
+    ASSERT_TRUE(LevelLists::get().tileMapLayer->createSpAtPos(kSpBatteryAttackBullet, asked, Vec2f(0, 0), Vec2f(0, 0)));
     BatteryAttackBullet* s = first<BatteryAttackBullet>();
     ASSERT_TRUE(s);
     EXPECT_EQ(s->getTag(), kSpBatteryAttackBullet);
-    EXPECT_EQ(s->getParent(), data->tileMapLayer);
+    EXPECT_EQ(s->getParent(), LevelLists::get().tileMapLayer);
     EXPECT_TRUE(s->isActive);
     EXPECT_FALSE(s->armature);
     EXPECT_EQ(s->getSpriteFrame(), SpriteFrameCache::getInstance()->getSpriteFrameByName("battery_attack_bullet.png"));
@@ -97,7 +98,7 @@ TEST_F(BatteryAttackTest, AStompedShotTumblesAwayAndYieldsACoinATouchedOneHurts)
         TearDown();
         SetUp();
         ASSERT_TRUE(world({"........", "........", "........", "========"}));
-        ASSERT_TRUE(data->tileMapLayer->createSpAtPos(kSpBatteryAttackBullet, corner(4, 1), Vec2f(0, 0), Vec2f(0, 0)));
+        ASSERT_TRUE(LevelLists::get().tileMapLayer->createSpAtPos(kSpBatteryAttackBullet, corner(4, 1), Vec2f(0, 0), Vec2f(0, 0)));
         BatteryAttackBullet* s = first<BatteryAttackBullet>();
         ASSERT_TRUE(s);
         addHero(Vec2f(0, 0));

@@ -4,6 +4,7 @@
 #include "EnemiesTestKit.h"
 
 #include "actors/Boss.h"
+#include "actors/LevelLists.h"
 #include "data/TraceNotes.h"
 #include "engine/ui/LoadingBar.h"
 
@@ -243,7 +244,7 @@ TEST_F(BossTest, TwoBulletsMeetingTheBossInOneFrameTakeTwenty) {
         RefPtr<Character> s = Character::createWithCache(kSpBullet, "bullet.png", at, {0.5f, 0.5f}, {0, 0});
         ASSERT_TRUE(s);
         s->velocity = Vec2f(10, 0);
-        data->tileMapLayer->addChild(s.get());
+        LevelLists::get().tileMapLayer->addChild(s.get());
         shots.push_back(s.get());
     }
     ASSERT_TRUE(game->ifCollideWithBones(b, RectF(at.x - 10, at.y - 10, 20, 20))) << "the shots must meet a bone";

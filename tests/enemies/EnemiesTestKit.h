@@ -22,6 +22,7 @@
 
 #include "actors/Character.h"
 #include "actors/EnemySpawners.h"
+#include "actors/LevelLists.h"
 #include "actors/Player.h"
 #include "data/DataStub.h"
 #include "data/LevelCode.h"
@@ -124,7 +125,7 @@ protected:
         EXPECT_TRUE(world_) << "fixture world";
         if (!world_) return nullptr;
         scene_->addChild(world_.get());
-        data->tileMapLayer = world_.get();
+        LevelLists::get().tileMapLayer = world_.get();
         return world_.get();
     }
 
@@ -135,7 +136,7 @@ protected:
         if (!h) return nullptr;
         h->setPosition(p);
         world_->addChild(h.get(), 3);
-        data->player = h.get();
+        LevelLists::get().player = h.get();
         hero = h.get();
         return hero;
     }
@@ -145,14 +146,14 @@ protected:
     // The first character of class T among the shared list.
     template <class T>
     T* first() const {
-        for (const auto& c : data->cachedCharacters)
+        for (const auto& c : LevelLists::get().cachedCharacters)
             if (auto* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> all() const {
         std::vector<T*> out;
-        for (const auto& c : data->cachedCharacters)
+        for (const auto& c : LevelLists::get().cachedCharacters)
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         return out;
     }
@@ -192,7 +193,7 @@ protected:
 
     int queued(SpriteType kind) const {
         int n = 0;
-        for (const auto& sp : data->spInfos) n += sp->kind == kind ? 1 : 0;
+        for (const auto& sp : LevelLists::get().spInfos) n += sp->kind == kind ? 1 : 0;
         return n;
     }
 

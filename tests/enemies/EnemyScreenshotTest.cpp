@@ -5,6 +5,7 @@
 
 #include "actors/BatteryAttack.h"
 #include "actors/Boss.h"
+#include "actors/LevelLists.h"
 #include "actors/Sewer.h"
 #include "engine/ui/LoadingBar.h"
 
@@ -20,8 +21,8 @@ TEST_F(EnemyScreenshotTest, TheGroundEnemiesAndTheTurretOnScreen) {
     BatteryAttack* turret = first<BatteryAttack>();
     turret->step();
     ASSERT_EQ(queued(kSpBatteryAttackBullet), 1);
-    ASSERT_TRUE(data->tileMapLayer->createSpAtPos(kSpBatteryAttackBullet, data->spInfos[0]->position, {0, 0}, {0, 0}));
-    data->spInfos.clear();
+    ASSERT_TRUE(LevelLists::get().tileMapLayer->createSpAtPos(kSpBatteryAttackBullet, LevelLists::get().spInfos[0]->position, {0, 0}, {0, 0}));
+    LevelLists::get().spInfos.clear();
     runFrames(30);   // the sewer is still almost up
     EXPECT_GT(screenshot("enemies_ground"), 30u);
 

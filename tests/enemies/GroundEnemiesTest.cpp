@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "actors/LevelLists.h"
 #include "actors/Normal1.h"
 #include "actors/NormalAttack.h"
 #include "actors/NormalAttack2.h"
@@ -34,7 +35,7 @@ protected:
         TearDown();
         SetUp();
         ASSERT_TRUE(world({"........", std::string("...") + cell + "....", "========"}));
-        Character* e = data->cachedCharacters[0].get();
+        Character* e = LevelLists::get().cachedCharacters[0].get();
         addHero(Vec2f(0, 0));
         data->initBloodNum();
         const int lives = data->bloodNum;
@@ -78,8 +79,8 @@ TEST_F(GroundEnemiesTest, EachKindIsBuiltPlacedAndTaggedAsItsRowSays) {
         SetUp();
         TileMapLayer* layer = world({"......", std::string("..") + k.cell + "...", "======"});
         ASSERT_TRUE(layer);
-        ASSERT_EQ(data->cachedCharacters.size(), 1u);
-        Character* c = data->cachedCharacters[0].get();
+        ASSERT_EQ(LevelLists::get().cachedCharacters.size(), 1u);
+        Character* c = LevelLists::get().cachedCharacters[0].get();
         EXPECT_TRUE(k.isClass(c));
         EXPECT_EQ(c->getTag(), k.tag);
         EXPECT_EQ(c->getParent(), layer);
@@ -103,8 +104,8 @@ TEST_F(GroundEnemiesTest, AnimationSpeedIsTheArmatureCharactersExceptSwordAndSew
         TearDown();
         SetUp();
         ASSERT_TRUE(world({std::string(".") + cell + "..", "===="}));
-        ASSERT_EQ(data->cachedCharacters.size(), 1u);
-        EXPECT_FLOAT_EQ(data->cachedCharacters[0]->armature->getAnimation()->getSpeedScale(), speed);
+        ASSERT_EQ(LevelLists::get().cachedCharacters.size(), 1u);
+        EXPECT_FLOAT_EQ(LevelLists::get().cachedCharacters[0]->armature->getAnimation()->getSpeedScale(), speed);
     }
 }
 
@@ -152,7 +153,7 @@ TEST_F(GroundEnemiesTest, OnTheGroundOnlyTheStompableWalkersResetTheirSpeed) {
         SetUp();
         ASSERT_TRUE(world({std::string(20, '.'), std::string(8, '.') + k.cell + std::string(11, '.'),
                            std::string(20, '=')}));
-        Character* c = data->cachedCharacters[0].get();
+        Character* c = LevelLists::get().cachedCharacters[0].get();
         c->velocity.x = k.speed;
         for (int i = 0; i < 5; ++i) c->step();   // lands at the first step
         EXPECT_TRUE(c->onGroundFlag);
@@ -235,7 +236,7 @@ TEST_F(GroundEnemiesTest, AStompKillsAWalkerBouncesTheHeroAndYieldsOneCoin) {
         TearDown();
         SetUp();
         ASSERT_TRUE(world({"........", std::string("...") + cell + "....", "========"}));
-        Character* e = data->cachedCharacters[0].get();
+        Character* e = LevelLists::get().cachedCharacters[0].get();
         e->step();
         addHero(Vec2f(0, 0));
         data->initBloodNum();
@@ -250,7 +251,7 @@ TEST_F(GroundEnemiesTest, AStompKillsAWalkerBouncesTheHeroAndYieldsOneCoin) {
         EXPECT_EQ(e->armature->getAnimation()->getCurrentMovementID(), "death1");
         EXPECT_FLOAT_EQ(e->armature->getAnimation()->getSpeedScale(), 5);
         ASSERT_EQ(queued(kSpCoin), 1);
-        EXPECT_EQ(data->spInfos[0]->position, e->getPosition());
+        EXPECT_EQ(LevelLists::get().spInfos[0]->position, e->getPosition());
         EXPECT_EQ(takeSounds(), std::vector<std::string>{"Step On"});
         // A dying enemy takes no more touches; it goes a second later.
         heroTouches(e);
@@ -311,7 +312,7 @@ TEST_F(GroundEnemiesTest, TheStarTakenAtTheStartKeepsTheHeroUnhurtForItsTenSecon
     std::vector<Normal1*> walkers = all<Normal1>();
     ASSERT_EQ(walkers.size(), 2u);
     // A star out of a brick, released onto the hero's head.
-    data->addSp(kSpStar, hero->getPosition() + Vec2f(26, 40), Vec2f(0, 0));
+    LevelLists::get().addSp(kSpStar, hero->getPosition() + Vec2f(26, 40), Vec2f(0, 0));
     runFrames(2);
     ASSERT_TRUE(hero->isInvincible);
     int frame = 2;
@@ -341,7 +342,7 @@ TEST_F(GroundEnemiesTest, ABulletKnocksAwayEveryEnemyButTheSword) {
         TearDown();
         SetUp();
         ASSERT_TRUE(world({"........", std::string("...") + cell + "....", "========"}));
-        Character* e = data->cachedCharacters[0].get();
+        Character* e = LevelLists::get().cachedCharacters[0].get();
         const Vec2f at = e->getPosition();
         takeSounds();
         e->hit(Vec2f(9, 0));
@@ -371,7 +372,7 @@ TEST_F(GroundEnemiesTest, SwordAndSewerStayWhereTheyAreAndRideNoLift) {
         SetUp();
         // No ground under them: they do not even fall.
         ASSERT_TRUE(world({"......", std::string("..") + cell + "...", "......", "......"}));
-        Character* e = data->cachedCharacters[0].get();
+        Character* e = LevelLists::get().cachedCharacters[0].get();
         const Vec2f at = e->getPosition();
         for (int i = 0; i < 30; ++i) e->step();
         e->meetLeft(RectF(0, 0, 52, 52));

@@ -4,6 +4,7 @@
 
 #include "actors/Boss.h"
 #include "actors/Bullet.h"
+#include "actors/LevelLists.h"
 #include "actors/LiftAndFlyerSpawners.h"
 #include "engine/armature/Bone.h"
 
@@ -26,7 +27,7 @@ protected:
 
     // The enemy in front of the hero: the first character of the level that is not a bullet.
     Character* enemy() const {
-        for (const auto& c : data->cachedCharacters)
+        for (const auto& c : LevelLists::get().cachedCharacters)
             if (c->getTag() != kSpBullet) return c.get();
         return nullptr;
     }

@@ -89,7 +89,7 @@ TEST_P(FlyMeetTest, StompsTakeTheWingsThenTheLifeTouchesHurt) {
     const HeroOutcome h = heroOutcome(data, hero);
     EXPECT_EQ(h.hurt, c.hurt);
     EXPECT_EQ(h.bounced, c.bounced);
-    EXPECT_EQ(queuedOfKind(data, kSpCoin), c.coins);
+    EXPECT_EQ(queuedOfKind(kSpCoin), c.coins);
     const std::vector<std::string> heard = takeSounds();
     EXPECT_EQ(std::count(heard.begin(), heard.end(), "Step On"), c.bounced ? 1 : 0);
     if (c.state == Fly::kFlying && c.bounced) {

@@ -4,6 +4,7 @@
 
 #include "FlyersTestKit.h"
 
+#include "actors/LevelLists.h"
 #include "engine/armature/Armature.h"
 
 namespace flyertest {
@@ -58,9 +59,9 @@ inline HeroOutcome heroOutcome(DataStub* data, Player* hero) {
     return {hero->isProtected || data->bloodNum < 3, hero->bounceRequested};
 }
 
-inline int queuedOfKind(DataStub* data, SpriteType kind) {
+inline int queuedOfKind(SpriteType kind) {
     int n = 0;
-    for (const auto& sp : data->spInfos) n += sp->kind == kind ? 1 : 0;
+    for (const auto& sp : LevelLists::get().spInfos) n += sp->kind == kind ? 1 : 0;
     return n;
 }
 

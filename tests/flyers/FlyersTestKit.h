@@ -20,6 +20,7 @@
 #include "actors/Bullet.h"
 #include "actors/Character.h"
 #include "actors/EnemySpawners.h"
+#include "actors/LevelLists.h"
 #include "actors/Lift.h"
 #include "actors/LiftAndFlyerSpawners.h"
 #include "actors/Player.h"
@@ -99,7 +100,7 @@ protected:
         RefPtr<TileMapLayer> layer = TileMapLayer::create(level);
         if (!layer) return nullptr;
         scene_->addChild(layer.get());
-        data->tileMapLayer = layer.get();
+        LevelLists::get().tileMapLayer = layer.get();
         world = layer.get();
         return world;
     }
@@ -110,7 +111,7 @@ protected:
         if (!h) return nullptr;
         h->setPosition(p);
         world->addChild(h.get());
-        data->player = h.get();
+        LevelLists::get().player = h.get();
         hero = h.get();
         return hero;
     }
@@ -126,7 +127,7 @@ protected:
     template <class T>
     std::vector<T*> all() const {
         std::vector<T*> out;
-        for (const auto& c : data->cachedCharacters)
+        for (const auto& c : LevelLists::get().cachedCharacters)
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         return out;
     }
@@ -142,7 +143,7 @@ protected:
     bool frameUpdateAsksLiftsAndBullets() {
         RefPtr<Bullet> probe = Bullet::create();
         if (!probe) return false;
-        data->cachedCharacters.pop_back();
+        LevelLists::get().cachedCharacters.pop_back();
         probe->isSpent = true;
         return ActorQueries::isSpent(probe.get());
     }

@@ -5,6 +5,7 @@
 #include "FlyerTestKit.h"
 
 #include "actors/Ghost.h"
+#include "actors/LevelLists.h"
 #include "actors/Mather.h"
 
 namespace flyertest {
@@ -163,13 +164,13 @@ TEST_P(ReleaseTest, ReleasesAWalkerEvery180StepsUnlessATileIsBesideOrAbove) {
     const Vec2f x = m->getPosition();
 
     for (int i = 1; i < 180; ++i) m->step();
-    EXPECT_TRUE(data->spInfos.empty());
+    EXPECT_TRUE(LevelLists::get().spInfos.empty());
     EXPECT_EQ(m->spawnFrames, 179);
     m->step();
     EXPECT_EQ(m->spawnFrames, 0);   // the count restarts either way
-    ASSERT_EQ(data->spInfos.size(), c.released ? 1u : 0u);
+    ASSERT_EQ(LevelLists::get().spInfos.size(), c.released ? 1u : 0u);
     if (c.released) {
-        const SpInfo& sp = *data->spInfos.front();
+        const SpInfo& sp = *LevelLists::get().spInfos.front();
         EXPECT_EQ(sp.kind, kSpNormal1);
         EXPECT_EQ(sp.position, x + Vec2f(0, 52));
         EXPECT_EQ(sp.velocity, Vec2f(10, 10));
@@ -198,11 +199,11 @@ TEST_F(FlyersTest, AReleasedWalkerAppearsAboveTheMotherAndFliesOffUpAndRight) {
     for (int frame = 0; frame < 181 && walkers == 0; ++frame) {
         hero->isProtected = true;
         runFrames(1);
-        for (const auto& ch : data->cachedCharacters) walkers += ch->getTag() == kSpNormal1 ? 1 : 0;
+        for (const auto& ch : LevelLists::get().cachedCharacters) walkers += ch->getTag() == kSpNormal1 ? 1 : 0;
     }
     ASSERT_EQ(walkers, 1);
     Character* walker = nullptr;
-    for (const auto& ch : data->cachedCharacters)
+    for (const auto& ch : LevelLists::get().cachedCharacters)
         if (ch->getTag() == kSpNormal1) walker = ch.get();
     // Thrown at (10, 10): one step of gravity on, the horizontal speed kept above the limit.
     EXPECT_EQ(walker->velocity, Vec2f(10, 10 - 0.8f));
@@ -231,7 +232,7 @@ TEST_P(MatherMeetTest, AStompKillsAndKnocksItAwayForACoinATouchHurts) {
     EXPECT_EQ(m->isHit, c.knocked);
     EXPECT_EQ(heroOutcome(data, hero).hurt, c.hurt);
     EXPECT_EQ(heroOutcome(data, hero).bounced, c.dying);
-    EXPECT_EQ(queuedOfKind(data, kSpCoin), c.coins);
+    EXPECT_EQ(queuedOfKind(kSpCoin), c.coins);
     if (c.knocked) {
         EXPECT_EQ(m->velocity, Vec2f(8, 12));   // the way the hero moved
     }

@@ -7,6 +7,7 @@
 
 #include "actors/JumpFire.h"
 #include "actors/JumpWater.h"
+#include "actors/LevelLists.h"
 
 namespace flyertest {
 namespace {
@@ -142,7 +143,7 @@ TEST_P(JumperMeetTest, StompsShotsAndTouches) {
     writeLevel(3, flyerRows(c.mapChar, 15, 5));
     ASSERT_TRUE(buildWorld(3));
     Character* e = nullptr;
-    for (const auto& ch : data->cachedCharacters)
+    for (const auto& ch : LevelLists::get().cachedCharacters)
         if (ch->armature) e = ch.get();
     ASSERT_TRUE(e && addHero({}));
     data->setBloodNum(3);
@@ -154,7 +155,7 @@ TEST_P(JumperMeetTest, StompsShotsAndTouches) {
     EXPECT_EQ(e->isHit, c.knocked);
     EXPECT_EQ(heroOutcome(data, hero).hurt, c.hurt);
     EXPECT_EQ(heroOutcome(data, hero).bounced, c.dying);
-    EXPECT_EQ(queuedOfKind(data, kSpCoin), c.coins);
+    EXPECT_EQ(queuedOfKind(kSpCoin), c.coins);
     if (!c.knocked) {
         e->hit(Vec2f(13, 0));
         EXPECT_EQ(e->isHit, c.shotKnocks);

@@ -7,6 +7,7 @@
 
 #include "FlyersTestKit.h"
 
+#include "actors/LevelLists.h"
 #include "engine/Image.h"
 #include "engine/Renderer.h"
 #include "engine/VisibleRect.h"
@@ -27,7 +28,7 @@ protected:
     }
 
     Character* firstTagged(int tag) const {
-        for (const auto& c : data->cachedCharacters)
+        for (const auto& c : LevelLists::get().cachedCharacters)
             if (c->getTag() == tag) return c.get();
         return nullptr;
     }
@@ -65,7 +66,7 @@ protected:
 TEST_F(ShowLevelTest, HoldsEveryKindButTheBoss) {
     ASSERT_TRUE(startLevel(kShowLevel));
     std::set<int> tags;
-    for (const auto& c : data->cachedCharacters) tags.insert(c->getTag());
+    for (const auto& c : LevelLists::get().cachedCharacters) tags.insert(c->getTag());
     const std::map<int, const char*> expected = {
         {kSpBridge, "bridge"},          {kSpBatteryAttack, "turret"},
         {kSpNormal1, "walker"},         {kSpGhost, "ghost"},

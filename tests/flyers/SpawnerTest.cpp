@@ -12,6 +12,7 @@
 #include "actors/Ghost.h"
 #include "actors/JumpFire.h"
 #include "actors/JumpWater.h"
+#include "actors/LevelLists.h"
 #include "actors/Mather.h"
 #include "actors/SideLift.h"
 #include "actors/UnlimitedBulletPowerup.h"
@@ -45,12 +46,12 @@ TEST_P(SpawnRowTest, BuildsPlacesAndSetsUpTheKind) {
     const SpawnCase& c = GetParam();
     writeLevel(3, openRows());
     ASSERT_TRUE(buildWorld(3));
-    const size_t before = data->cachedCharacters.size();
+    const size_t before = LevelLists::get().cachedCharacters.size();
     const Vec2f p(520, 208);
 
     ASSERT_TRUE(world->createSpAtPos(c.kind, p, Vec2f(0, 0), Vec2f(0, 0)));
-    ASSERT_EQ(data->cachedCharacters.size(), before + 1);   // exactly one new character
-    Character* x = data->cachedCharacters.back().get();
+    ASSERT_EQ(LevelLists::get().cachedCharacters.size(), before + 1);   // exactly one new character
+    Character* x = LevelLists::get().cachedCharacters.back().get();
     EXPECT_EQ(x->getParent(), world);
     EXPECT_EQ(x->getTag(), c.tag);
     EXPECT_EQ(x->getPosition(), p + c.offset);
@@ -206,7 +207,7 @@ TEST_F(FlyersTest, AKindWhoseFrameIsMissingSpawnsNothingAndKeepsItsTile) {
     EXPECT_EQ(lifts, 0u);
     EXPECT_EQ(gid, 91u);   // the map keeps the tile
     EXPECT_FALSE(answer);
-    EXPECT_TRUE(data->cachedCharacters.empty());
+    EXPECT_TRUE(LevelLists::get().cachedCharacters.empty());
 }
 
 TEST_F(FlyersTest, AFlyerWhoseArmatureIsMissingSpawnsNothing) {
@@ -225,7 +226,7 @@ TEST_F(FlyersTest, AFlyerWhoseArmatureIsMissingSpawnsNothing) {
     ASSERT_TRUE(built);
     EXPECT_FALSE(answer);
     EXPECT_EQ(childrenAfter, children);
-    EXPECT_TRUE(data->cachedCharacters.empty());
+    EXPECT_TRUE(LevelLists::get().cachedCharacters.empty());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // when the content has been built into BROLT_BINARY_DIR/res.
 #include "HudTestKit.h"
 
+#include "actors/LevelLists.h"
 #include "data/Settings.h"
 #include "engine/TextureKey.h"
 #include "engine/VisibleRect.h"
@@ -16,7 +17,7 @@ TEST_F(HudTest, ShippedContentHoldsEveryPartTheHudNeeds) {
     FileUtils::getInstance()->setSearchPaths({res});
     TextureKey::setPart(0, Settings::get().textureKey[0]);
     data = testkit::freshData();   // loads the shipped sprite sheets
-    data->player = hero.get();
+    LevelLists::get().player = hero.get();
     buildHud();
 
     EXPECT_TRUE(hud->coinTxt) << "coinTxt";

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "actors/LevelLists.h"
 #include "actors/Player.h"
 #include "data/DataStub.h"
 #include "data/Preferences.h"
@@ -106,6 +107,7 @@ protected:
         FileUtils::getInstance()->setSearchPaths({dir.string()});
         Director::getInstance()->resetForTests();
         SpriteFrameCache::getInstance()->removeAll();
+        LevelLists::resetForTests();
         DataStub::resetInstanceForTests();
         Preferences::set(Preferences());   // the default keys, whatever this machine chose
         data = DataStub::getInstance();
@@ -137,6 +139,7 @@ protected:
         hud.reset();
         hero.reset();
         scene.reset();
+        LevelLists::resetForTests();
         DataStub::resetInstanceForTests();
         SpriteFrameCache::getInstance()->removeAll();
         FileUtils::getInstance()->setSearchPaths(savedPaths);
@@ -167,7 +170,7 @@ protected:
         ASSERT_TRUE(hero->init());
         hero->setPosition(400, 200);
         scene->addChild(hero.get(), 3);
-        data->player = hero.get();
+        LevelLists::get().player = hero.get();
     }
 
     // A new HUD for the level, in place of the previous one, stepped once a frame.

@@ -2,6 +2,7 @@
 // flags, cancelled touches, and the pause picture.
 #include "HudTestKit.h"
 
+#include "actors/LevelLists.h"
 #include "play/PauseLayer.h"
 
 namespace hudtest {
@@ -155,7 +156,7 @@ TEST_F(HudTouchTest, ButtonPicturesFollowPressesThatHadNoEffect) {
     data->setBulletNum(0);   // nothing to shoot
     touchBegan(2, {1100, 600});
     EXPECT_TRUE(showsPressed("fire"));
-    EXPECT_EQ(data->spInfos.size(), 0u);
+    EXPECT_EQ(LevelLists::get().spInfos.size(), 0u);
     touchEnded(2, {1100, 600});
     EXPECT_FALSE(showsPressed("fire"));
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "actors/LevelLists.h"
 #include "app/PlayerNotice.h"
 #include "data/DataStub.h"
 #include "engine/Director.h"
@@ -88,6 +89,7 @@ inline ::testing::AssertionResult openStoreIn(const std::filesystem::path& dir) 
 
 // A new data object; it loads its sheets from the search paths set now.
 inline DataStub* freshData() {
+    LevelLists::resetForTests();
     DataStub::resetInstanceForTests();
     return DataStub::getInstance();
 }
@@ -105,6 +107,7 @@ inline void resetSingletons() {
     PlayerNotice::resetForTests();
     engine::Director::getInstance()->resetForTests();
     engine::AudioEngine::end();
+    LevelLists::resetForTests();
     DataStub::resetInstanceForTests();
     engine::TextureCache::getInstance()->removeAllTextures();
     engine::SpriteFrameCache::getInstance()->removeAll();

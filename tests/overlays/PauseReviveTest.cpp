@@ -1,6 +1,7 @@
 // Pausing and resuming play, the death overlays and the revive after a
 // watched reward video, on a hero in a running scene.
 #include "OverlayTestKit.h"
+#include "actors/LevelLists.h"
 #include "actors/Player.h"
 #include "app/StageScene.h"
 #include "play/ReviveLayer.h"
@@ -18,7 +19,7 @@ protected:
         p->setPosition(300, 200);
         p->safePosition = Vec2f(260, 180);
         scene->addChild(p.get());
-        data->player = p.get();
+        LevelLists::get().player = p.get();
         return p.get();
     }
 };
@@ -162,7 +163,7 @@ TEST_F(PauseReviveTest, VideoEndingWhileTheHeroLivesChangesNothing) {
     EXPECT_TRUE(takeSounds().empty());
     EXPECT_TRUE(withPrefix(takeNotes(), "music:").empty());
 
-    data->player = nullptr;   // no play scene at all
+    LevelLists::get().player = nullptr;   // no play scene at all
     data->revivePlayer();
     EXPECT_NE(deathOverlay(), nullptr);
 }

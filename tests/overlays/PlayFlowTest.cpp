@@ -1,6 +1,7 @@
 // The overlays over a real play scene: the tutorial of level 1 until it is
 // completed, the HUD's pause picture, and a death without a video.
 #include "../play/PlayTestKit.h"
+#include "actors/LevelLists.h"
 #include "app/GameApplication.h"
 #include "app/StageScene.h"
 #include "kit/Taps.h"
@@ -55,7 +56,7 @@ protected:
     }
     int queuedBullets() const {
         int n = 0;
-        for (const auto& sp : data->spInfos) n += sp->kind == kSpBullet ? 1 : 0;
+        for (const auto& sp : LevelLists::get().spInfos) n += sp->kind == kSpBullet ? 1 : 0;
         return n;
     }
     void bringTo(Moment m) {

@@ -5,6 +5,7 @@
 #include "PlayTestKit.h"
 
 #include "actors/BrokenBrick.h"
+#include "actors/LevelLists.h"
 #include "world/SpInfo.h"
 
 namespace playtest {
@@ -84,14 +85,14 @@ TEST_F(FrameUpdateTest, ACoinQueuedByABrickIsCreatedInTheNextFrame) {
     hero->setPosition(130, 112);
     hero->velocity = Vec2f(0, 12);
     runFrames(1);
-    ASSERT_EQ(data->spInfos.size(), 1u);
-    EXPECT_EQ(data->spInfos[0]->kind, kSpCoin);
+    ASSERT_EQ(LevelLists::get().spInfos.size(), 1u);
+    EXPECT_EQ(LevelLists::get().spInfos[0]->kind, kSpCoin);
     EXPECT_EQ(countOfKind(kSpCoin), 0);
     data->initCoinNum();
     EXPECT_EQ(data->coinNum, 4);
 
     runFrames(1);
-    EXPECT_TRUE(data->spInfos.empty());
+    EXPECT_TRUE(LevelLists::get().spInfos.empty());
     EXPECT_EQ(countOfKind(kSpCoin), 1);
     EXPECT_EQ(data->coinNum, 5);
 }
@@ -99,14 +100,14 @@ TEST_F(FrameUpdateTest, ACoinQueuedByABrickIsCreatedInTheNextFrame) {
 TEST_F(FrameUpdateTest, RequestsAreCreatedInTheOrderTheyWereQueued) {
     writeLevel(3, flatLevel(40));
     ASSERT_TRUE(startLevel(3));
-    data->addSp(kSpHeart, Vec2f(600, 300), Vec2f(0, 0));
-    data->addSp(kSpStar, Vec2f(700, 300), Vec2f(0, 0));
-    const size_t before = data->cachedCharacters.size();
+    LevelLists::get().addSp(kSpHeart, Vec2f(600, 300), Vec2f(0, 0));
+    LevelLists::get().addSp(kSpStar, Vec2f(700, 300), Vec2f(0, 0));
+    const size_t before = LevelLists::get().cachedCharacters.size();
     runFrames(1);
-    ASSERT_EQ(data->cachedCharacters.size(), before + 2);
-    EXPECT_EQ(data->cachedCharacters[before]->getTag(), kSpHeart);
-    EXPECT_EQ(data->cachedCharacters[before + 1]->getTag(), kSpStar);
-    EXPECT_TRUE(data->spInfos.empty());
+    ASSERT_EQ(LevelLists::get().cachedCharacters.size(), before + 2);
+    EXPECT_EQ(LevelLists::get().cachedCharacters[before]->getTag(), kSpHeart);
+    EXPECT_EQ(LevelLists::get().cachedCharacters[before + 1]->getTag(), kSpStar);
+    EXPECT_TRUE(LevelLists::get().spInfos.empty());
 }
 
 // --- brick fragments and removal ----------------------------------------------------
@@ -119,8 +120,8 @@ TEST_F(FrameUpdateTest, FragmentsFlyWithoutContactsAndGoOnceBelowTheLevel) {
     auto make = [&](Vec2f p) {
         RefPtr<BrokenBrick> b = BrokenBrick::create(tex, RectF(4, 4, 26, 26));
         b->setPosition(p);
-        data->tileMapLayer->addChild(b.get(), 6);
-        data->brokenBricks.push_back(b);
+        LevelLists::get().tileMapLayer->addChild(b.get(), 6);
+        LevelLists::get().brokenBricks.push_back(b);
         return b;
     };
     RefPtr<BrokenBrick> flying = make({500, -50});
@@ -135,13 +136,13 @@ TEST_F(FrameUpdateTest, FragmentsFlyWithoutContactsAndGoOnceBelowTheLevel) {
     EXPECT_TRUE(low->isFinished);
     EXPECT_FLOAT_EQ(low->getPositionY(), -101);
     EXPECT_FALSE(done->isVisible());
-    ASSERT_EQ(data->brokenBricks.size(), 2u);
+    ASSERT_EQ(LevelLists::get().brokenBricks.size(), 2u);
 
     runFrames(1);
-    ASSERT_EQ(data->brokenBricks.size(), 1u);
-    EXPECT_EQ(data->brokenBricks[0].get(), flying.get());
+    ASSERT_EQ(LevelLists::get().brokenBricks.size(), 1u);
+    EXPECT_EQ(LevelLists::get().brokenBricks[0].get(), flying.get());
     EXPECT_FALSE(low->isVisible());
-    EXPECT_TRUE(data->brokenBricksToRemove.empty());
+    EXPECT_TRUE(LevelLists::get().brokenBricksToRemove.empty());
 }
 
 TEST_F(FrameUpdateTest, RemovableCharactersLeaveTheListButStayInTheLevelInvisible) {
@@ -154,8 +155,8 @@ TEST_F(FrameUpdateTest, RemovableCharactersLeaveTheListButStayInTheLevelInvisibl
     runFrames(1);
     EXPECT_EQ(countOfKind(kSpGold), 0);
     EXPECT_FALSE(gold->isVisible());
-    EXPECT_EQ(gold->getParent(), data->tileMapLayer);
-    EXPECT_TRUE(data->cachedCharactersToRemove.empty());
+    EXPECT_EQ(gold->getParent(), LevelLists::get().tileMapLayer);
+    EXPECT_TRUE(LevelLists::get().cachedCharactersToRemove.empty());
 }
 
 // --- activation and visibility --------------------------------------------------------

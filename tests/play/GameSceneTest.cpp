@@ -2,11 +2,12 @@
 // reached level, the gems, the result overlay or the ending, retry, music.
 #include "PlayTestKit.h"
 
+#include "actors/LevelLists.h"
 #include "app/ConScene.h"
 #include "app/StageScene.h"
-#include "engine/armature/Armature.h"
 #include "engine/Sprite.h"
 #include "engine/VisibleRect.h"
+#include "engine/armature/Armature.h"
 #include "play/HudLayer.h"
 
 namespace playtest {
@@ -46,8 +47,8 @@ TEST_F(GameSceneTest, SetUpBuildsTheLevelInItsOrderAndPlaces) {
     EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("current_level_num"), 3);
 
     EXPECT_FLOAT_EQ(game->getPositionY(), game->fgHeight);
-    EXPECT_EQ(data->tileMapLayer, game->getTileMapLayer());
-    EXPECT_EQ(data->player, hero);
+    EXPECT_EQ(LevelLists::get().tileMapLayer, game->getTileMapLayer());
+    EXPECT_EQ(LevelLists::get().player, hero);
     EXPECT_EQ(game->getTileMapLayer()->getParent(), game);
     EXPECT_EQ(game->getTileMapLayer()->getLocalZOrder(), 1);
     EXPECT_EQ(game->getTileMapLayer()->getPosition(), Vec2f(0, 0));
@@ -87,8 +88,8 @@ TEST_F(GameSceneTest, CreateSceneStoresTheLevelClampedButPlaysTheLevelAsked) {
 TEST_F(GameSceneTest, ALevelThatCannotBeBuiltGivesNoScene) {
     // levels/89.pvr.ccz does not exist anywhere on the search paths (no shipped level has that number).
     EXPECT_EQ(GameScene::createScene(89), nullptr);
-    EXPECT_EQ(data->player, nullptr);
-    EXPECT_EQ(data->tileMapLayer, nullptr);
+    EXPECT_EQ(LevelLists::get().player, nullptr);
+    EXPECT_EQ(LevelLists::get().tileMapLayer, nullptr);
 }
 
 struct MusicCase {
@@ -163,9 +164,9 @@ TEST_F(GameSceneTest, LeavingTheScreenStopsTheLevelAndLetsGoOfItsWorld) {
     const Vec2f heroAt = hero->getPosition();
     runFrames(70);
     EXPECT_EQ(hero->getPosition(), heroAt);
-    EXPECT_EQ(data->player, nullptr);
-    EXPECT_EQ(data->tileMapLayer, nullptr);
-    EXPECT_TRUE(data->cachedCharacters.empty());
+    EXPECT_EQ(LevelLists::get().player, nullptr);
+    EXPECT_EQ(LevelLists::get().tileMapLayer, nullptr);
+    EXPECT_TRUE(LevelLists::get().cachedCharacters.empty());
 }
 
 TEST_F(GameSceneTest, RetryBuildsTheCurrentLevelAgainThroughAFade) {
@@ -180,8 +181,8 @@ TEST_F(GameSceneTest, RetryBuildsTheCurrentLevelAgainThroughAFade) {
     ASSERT_NE(again, nullptr);
     EXPECT_NE(again, game);
     EXPECT_EQ(again->getLevelNum(), 3);
-    EXPECT_NE(data->player, oldHero);
-    EXPECT_EQ(data->player, again->getHero());
+    EXPECT_NE(LevelLists::get().player, oldHero);
+    EXPECT_EQ(LevelLists::get().player, again->getHero());
 }
 
 // --- winning ----------------------------------------------------------------------------

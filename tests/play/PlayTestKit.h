@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "actors/Character.h"
+#include "actors/LevelLists.h"
 #include "actors/Player.h"
 #include "data/DataStub.h"
 #include "data/LevelCode.h"
@@ -145,13 +146,13 @@ protected:
     Character* addCharacter(SpriteType kind, const std::string& frame, Vec2f p, Vec2f anchor = {0.5f, 0.5f}) {
         RefPtr<Character> c = Character::createWithCache(kind, frame, p, anchor, Vec2f(0, 0));
         if (!c) return nullptr;
-        data->tileMapLayer->addChild(c.get());
+        LevelLists::get().tileMapLayer->addChild(c.get());
         return c.get();
     }
 
     int countOfKind(SpriteType kind) const {
         int n = 0;
-        for (const auto& c : data->cachedCharacters) n += c->getTag() == kind ? 1 : 0;
+        for (const auto& c : LevelLists::get().cachedCharacters) n += c->getTag() == kind ? 1 : 0;
         return n;
     }
 

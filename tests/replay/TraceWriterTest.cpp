@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "actors/LevelLists.h"
 #include "app/TraceWriter.h"
 #include "data/DataStub.h"
 #include "data/TraceNamed.h"
@@ -177,10 +178,12 @@ protected:
         engine::UserDefault::getInstance()->close();
         ASSERT_TRUE(engine::UserDefault::getInstance()->open((dir_ / "store.sqlite").string()));
         engine::Director::getInstance()->resetForTests();
+        LevelLists::resetForTests();
         DataStub::resetInstanceForTests();
     }
     void TearDown() override {
         engine::Director::getInstance()->resetForTests();
+        LevelLists::resetForTests();
         DataStub::resetInstanceForTests();
         engine::UserDefault::getInstance()->close();
         fs::remove_all(dir_);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "WorldTestKit.h"
+#include "actors/LevelLists.h"
 
 using namespace worldtest;
 
@@ -19,7 +20,7 @@ TEST_F(WorldTest, KindsThatSpawnNothingAnswerFalse) {
     for (SpriteType k : kinds) EXPECT_FALSE(layer->createSpAtPos(k, {520, 208}, {0, 0}, {0, 0})) << k;
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(layer->getChildrenCount(), 1u);
-    EXPECT_TRUE(data->cachedCharacters.empty());
+    EXPECT_TRUE(LevelLists::get().cachedCharacters.empty());
     EXPECT_EQ(layer->heroStartPos, Vec2f(0, 0));
     EXPECT_EQ(layer->goalPos, Vec2f(10000000, 0));
 }
@@ -54,7 +55,7 @@ TEST_F(WorldTest, PowerUpsLeaveTheirBrickUpAndToTheRight) {
         EXPECT_EQ(p->velocity, Vec2f(2, 5));
         EXPECT_EQ(p->stopOnLanding, c.stopsOnLanding);
         EXPECT_EQ(p->currentActionName, "live");
-        EXPECT_EQ(data->cachedCharacters.back().get(), p);
+        EXPECT_EQ(LevelLists::get().cachedCharacters.back().get(), p);
         EXPECT_TRUE(TileMapLayer::ifSpTag(c.kind)) << "stepped like an actor";
     }
 }

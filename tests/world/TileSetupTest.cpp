@@ -5,6 +5,7 @@
 #include <array>
 
 #include "WorldTestKit.h"
+#include "actors/LevelLists.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/armature/ArmatureDataParser.h"
@@ -69,18 +70,18 @@ TEST_F(WorldTest, BricksGetPlaceholdersThatGlint) {
         SpriteType kind;
     };
     const Case cases[] = {{1, kSpBrick}, {2, kSpBrick2}, {3, kSpCoinBrick}, {5, kSpHiddenBrick}};
-    ASSERT_EQ(data->brickItems.size(), 4u);
+    ASSERT_EQ(LevelLists::get().brickItems.size(), 4u);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         const int index = layer->getTileIndex(c.column, 2);
-        ASSERT_TRUE(data->brickItems.count(index));
-        Character* brick = data->brickItems[index].get();
+        ASSERT_TRUE(LevelLists::get().brickItems.count(index));
+        Character* brick = LevelLists::get().brickItems[index].get();
         EXPECT_EQ(brick->getTag(), c.kind);
         EXPECT_EQ(brick->getParent(), layer.get());
         EXPECT_EQ(brick->getPosition(), Vec2f(float(c.column * 52 + 26), 182));
         EXPECT_EQ(brick->getAnchorPoint(), Vec2f(0.5f, 0.5f));
         // Placeholders take no part in the frame update.
-        EXPECT_EQ(std::count(data->cachedCharacters.begin(), data->cachedCharacters.end(), brick), 0);
+        EXPECT_EQ(std::count(LevelLists::get().cachedCharacters.begin(), LevelLists::get().cachedCharacters.end(), brick), 0);
         // The tile stays in the map: the bricks are solid through their GIDs.
         EXPECT_NE(layer->itemsLayer->getTileGIDAt(Vec2f(float(c.column), 2)), 0u);
         const bool hidden = c.kind == kSpHiddenBrick;
@@ -91,11 +92,11 @@ TEST_F(WorldTest, BricksGetPlaceholdersThatGlint) {
     }
 
     // Every 3 seconds the visible bricks play "live" once.
-    SpriteFrame* before = data->brickItems[layer->getTileIndex(1, 2)]->getSpriteFrame();
+    SpriteFrame* before = LevelLists::get().brickItems[layer->getTileIndex(1, 2)]->getSpriteFrame();
     runFrames(179);
-    EXPECT_EQ(data->brickItems[layer->getTileIndex(1, 2)]->getSpriteFrame(), before);
+    EXPECT_EQ(LevelLists::get().brickItems[layer->getTileIndex(1, 2)]->getSpriteFrame(), before);
     runFrames(3);
-    Character* brick = data->brickItems[layer->getTileIndex(1, 2)].get();
+    Character* brick = LevelLists::get().brickItems[layer->getTileIndex(1, 2)].get();
     EXPECT_EQ(brick->getNumberOfRunningActions(), 2u);
     EXPECT_NE(brick->getSpriteFrame(), before);
 }
@@ -103,8 +104,8 @@ TEST_F(WorldTest, BricksGetPlaceholdersThatGlint) {
 TEST_F(WorldTest, ABrickInBothLayersKeepsOnlyTheInfoPlaceholder) {
     auto layer = world(withRow(kEmpty, 2, "..B....."), withRow(kEmpty, 2, "..b....."));
     ASSERT_TRUE(layer);
-    ASSERT_EQ(data->brickItems.size(), 1u);
-    Character* kept = data->brickItems[layer->getTileIndex(2, 2)].get();
+    ASSERT_EQ(LevelLists::get().brickItems.size(), 1u);
+    Character* kept = LevelLists::get().brickItems[layer->getTileIndex(2, 2)].get();
     EXPECT_EQ(kept->getTag(), kSpBrick2);
     // Both placeholders were added to the layer; only the second is reachable.
     EXPECT_EQ(childrenTagged(layer.get(), kSpBrick).size(), 1u);
@@ -119,7 +120,7 @@ TEST_F(WorldTest, HurtingTilesJoinTheFrameUpdateAndStayVisible) {
     EXPECT_EQ(marks[0]->getPosition(), Vec2f(130, 26));
     EXPECT_EQ(marks[1]->getPosition(), Vec2f(182, 26));
     for (Character* mark : marks)
-        EXPECT_EQ(std::count(data->cachedCharacters.begin(), data->cachedCharacters.end(), mark), 1);
+        EXPECT_EQ(std::count(LevelLists::get().cachedCharacters.begin(), LevelLists::get().cachedCharacters.end(), mark), 1);
     EXPECT_EQ(layer->itemsLayer->getTileGIDAt(Vec2f(2, 5)), kGidHurt);
     EXPECT_TRUE(layer->itemsLayer->getTileAt(Vec2f(2, 5))->isVisible());
 }
@@ -170,7 +171,7 @@ TEST_F(WorldTest, StartAndGoalTilesLeaveTheMap) {
     EXPECT_EQ(goal->getPosition(), layer->goalPos);
     EXPECT_EQ(goal->getAnimation()->getCurrentMovementID(), "run");
     EXPECT_FLOAT_EQ(goal->getAnimation()->getSpeedScale(), 0.4f);
-    EXPECT_TRUE(data->cachedCharacters.empty()) << "the goal is a plain armature, no actor";
+    EXPECT_TRUE(LevelLists::get().cachedCharacters.empty()) << "the goal is a plain armature, no actor";
     ArmatureDataManager::getInstance()->removeArmatureData("end");
 }
 
@@ -197,7 +198,7 @@ TEST_F(WorldTest, TilesThatSpawnNothingStay) {
         EXPECT_EQ(l->getTileGIDAt(Vec2f(3, row)), kGidUnknown);
     }
     EXPECT_EQ(layer->getChildrenCount(), 1u);   // the map alone
-    EXPECT_TRUE(data->cachedCharacters.empty());
+    EXPECT_TRUE(LevelLists::get().cachedCharacters.empty());
 }
 
 // Water and lava are pictures in the pits: nothing solid, nothing spawned;
@@ -235,7 +236,7 @@ TEST_F(WorldTest, PickUpsFromTheMap) {
     EXPECT_EQ(gold[0]->getAnchorPoint(), Vec2f(0.5f, 0.5f));
     EXPECT_EQ(gold[0]->currentActionName, "live");
     EXPECT_EQ(bullets[0]->getPosition(), Vec2f(182, 130));
-    EXPECT_EQ(data->cachedCharacters.size(), 2u);
+    EXPECT_EQ(LevelLists::get().cachedCharacters.size(), 2u);
     EXPECT_EQ(layer->itemsLayer->getTileGIDAt(Vec2f(1, 3)), 0u);
     EXPECT_EQ(layer->itemsLayer->getTileGIDAt(Vec2f(3, 3)), 0u);
     // The bullet pick-up turns once every 4 seconds.
@@ -260,7 +261,7 @@ TEST_F(WorldTest, GemsAreNumberedInVisitingOrder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        data->cachedCharacters.clear();
+        LevelLists::get().cachedCharacters.clear();
         data->levelGemFound = c.found;
         auto layer = world(items, info);
         ASSERT_TRUE(layer);
@@ -334,7 +335,7 @@ TEST_F(WorldTest, AMissingFrameSkipsTheObjectWithOneMessage) {
     const std::string message = testing::internal::GetCapturedStderr();
     ASSERT_TRUE(layer);
     EXPECT_TRUE(childrenTagged(layer.get(), kSpGold).empty());
-    EXPECT_TRUE(data->cachedCharacters.empty());
+    EXPECT_TRUE(LevelLists::get().cachedCharacters.empty());
     EXPECT_EQ(layer->itemsLayer->getTileGIDAt(Vec2f(1, 3)), kGidGold);
     EXPECT_EQ(layer->itemsLayer->getTileGIDAt(Vec2f(3, 3)), kGidGold);
     EXPECT_EQ(lineCount(message), 1) << message;

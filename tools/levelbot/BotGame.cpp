@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "actors/Boss.h"
+#include "actors/LevelLists.h"
 #include "actors/Player.h"
 #include "app/GameApplication.h"
 #include "app/TraceWriter.h"
@@ -86,12 +87,12 @@ FrameView BotGame::look() const {
     v.canJump = hero->onSolid() || hero->bounceJumpAllowed;
     v.dying = hero->isDying;
     v.gems = int(std::count(data->levelGemFound.begin(), data->levelGemFound.end(), true));
-    for (const auto& c : data->cachedCharacters)
+    for (const auto& c : LevelLists::get().cachedCharacters)
         if (c && c->getTag() == kSpGem && !c->isRemovable && c->getPositionX() < v.nextGemX) {
             v.nextGemX = c->getPositionX();
             v.nextGemY = c->getPositionY();
         }
-    for (const auto& c : data->cachedCharacters)
+    for (const auto& c : LevelLists::get().cachedCharacters)
         if (c && c->getTag() == kSpBoss)
             if (const auto* boss = dynamic_cast<const Boss*>(c.get())) {
                 const float x = boss->getPositionX();
