@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "actors/LevelLists.h"
 #include "app/GameApplication.h"
 #include "data/DataStub.h"
 #include "engine/Director.h"
@@ -30,6 +29,7 @@
 #include "platform/OffscreenRenderDevice.h"
 #include "platform/WindowSurfaceRenderDevice.h"
 #include "play/GameScene.h"
+#include "world/LevelLists.h"
 #include "world/TileMapLayer.h"
 
 namespace bench {

@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "actors/Character.h"
 #include "data/DataStub.h"
 #include "engine/Director.h"
 #include "engine/Image.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/Texture2D.h"
 #include "engine/tilemap/TMXTiledMap.h"
+#include "world/Character.h"
 #include "world/TileMapLayer.h"
 
 namespace {

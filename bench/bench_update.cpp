@@ -10,11 +10,11 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchGame.h"
-#include "actors/LevelLists.h"
 #include "actors/Player.h"
 #include "data/DataStub.h"
 #include "engine/Director.h"
 #include "play/GameScene.h"
+#include "world/LevelLists.h"
 
 namespace {
 

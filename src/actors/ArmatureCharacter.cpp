@@ -1,9 +1,9 @@
 #include "actors/ArmatureCharacter.h"
 
-#include "actors/LevelLists.h"
 #include "data/DataStub.h"
 #include "engine/Log.h"
 #include "engine/armature/Armature.h"
+#include "world/LevelLists.h"
 
 bool ArmatureCharacter::init() {
     if (!engine::Sprite::init()) return false;

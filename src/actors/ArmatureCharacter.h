@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "actors/Character.h"
+#include "world/Character.h"
 
 class ArmatureCharacter : public Character {
 public:

@@ -1,8 +1,8 @@
 #include "actors/BatteryAttack.h"
 
-#include "actors/LevelLists.h"
 #include "data/DataStub.h"
 #include "engine/armature/Armature.h"
+#include "world/LevelLists.h"
 
 namespace {
 // The five constant answers.

@@ -1,8 +1,8 @@
 #include "actors/BatteryAttackBullet.h"
 
-#include "actors/LevelLists.h"
 #include "actors/Player.h"
 #include "data/DataStub.h"
+#include "world/LevelLists.h"
 
 namespace {
 const char* const kFrameName = "battery_attack_bullet.png";

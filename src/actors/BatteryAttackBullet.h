@@ -3,8 +3,8 @@
 // hero stomps it; a stomped or shot one tumbles away (a stomp yields a coin).
 #pragma once
 
-#include "actors/Character.h"
 #include "actors/IgnoresTiles.h"
+#include "world/Character.h"
 
 class BatteryAttackBullet : public IgnoresTiles<Character> {
 public:

@@ -1,6 +1,5 @@
 #include "actors/Boss.h"
 
-#include "actors/LevelLists.h"
 #include "actors/Player.h"
 #include "data/DataStub.h"
 #include "engine/ActionGroup.h"
@@ -11,6 +10,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/layout/LayoutChild.h"
 #include "engine/ui/LoadingBar.h"
+#include "world/LevelLists.h"
 
 namespace {
 // The five constant answers.

@@ -1,8 +1,8 @@
 #include "actors/Bullet.h"
 
-#include "actors/LevelLists.h"
 #include "actors/Player.h"
 #include "data/DataStub.h"
+#include "world/LevelLists.h"
 
 namespace {
 const char* const kFrameName = "bullet.png";

@@ -3,7 +3,7 @@
 // spends it and knocks it tumbling back. A spent bullet cannot hit again.
 #pragma once
 
-#include "actors/Character.h"
+#include "world/Character.h"
 
 class Bullet : public Character {
 public:

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "actors/LevelLists.h"
 #include "actors/Player.h"
 #include "data/DataStub.h"
 #include "engine/armature/Armature.h"
+#include "world/LevelLists.h"
 
 namespace {
 // The five constant answers.

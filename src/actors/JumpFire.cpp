@@ -1,8 +1,8 @@
 #include "actors/JumpFire.h"
 
-#include "actors/LevelLists.h"
 #include "actors/Player.h"
 #include "data/DataStub.h"
+#include "world/LevelLists.h"
 
 namespace {
 // The five constant answers.

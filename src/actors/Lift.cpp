@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "actors/LevelLists.h"
 #include "actors/Player.h"
 #include "data/DataStub.h"
+#include "world/LevelLists.h"
 
 namespace {
 const char* const kFrameName = "lift.png";

@@ -4,8 +4,8 @@
 // The other lifts (SideLift, DropLift, Bridge) derive from it.
 #pragma once
 
-#include "actors/Character.h"
 #include "actors/IgnoresTiles.h"
+#include "world/Character.h"
 
 class Lift : public IgnoresTiles<Character> {
 public:

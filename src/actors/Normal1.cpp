@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "actors/LevelLists.h"
 #include "actors/Player.h"
 #include "data/Constants.h"
 #include "data/DataStub.h"
 #include "engine/armature/Armature.h"
+#include "world/LevelLists.h"
 
 namespace {
 // The five constant answers.

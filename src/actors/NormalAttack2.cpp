@@ -1,7 +1,7 @@
 #include "actors/NormalAttack2.h"
 
-#include "actors/LevelLists.h"
 #include "data/DataStub.h"
+#include "world/LevelLists.h"
 #include "world/TileMapLayer.h"
 
 namespace {

@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "actors/BrokenBrick.h"
-#include "actors/LevelLists.h"
 #include "data/Constants.h"
 #include "data/DataStub.h"
 #include "engine/ActionGroup.h"
@@ -12,6 +10,8 @@
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/armature/Armature.h"
+#include "world/BrokenBrick.h"
+#include "world/LevelLists.h"
 #include "world/TileMapLayer.h"
 
 using engine::RefPtr;

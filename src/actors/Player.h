@@ -2,7 +2,7 @@
 // flags that the HUD writes into DataStub.
 #pragma once
 
-#include "actors/Character.h"
+#include "world/Character.h"
 
 class Player : public Character {
 public:

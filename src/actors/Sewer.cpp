@@ -1,6 +1,5 @@
 #include "actors/Sewer.h"
 
-#include "actors/LevelLists.h"
 #include "actors/Player.h"
 #include "data/DataStub.h"
 #include "engine/ActionGroup.h"
@@ -9,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/armature/Armature.h"
 #include "engine/media/ClippingNode.h"
+#include "world/LevelLists.h"
 
 namespace {
 // The five constant answers; the content size is never set.

@@ -1,9 +1,9 @@
 #include "actors/Sword.h"
 
-#include "actors/LevelLists.h"
 #include "actors/Player.h"
 #include "data/DataStub.h"
 #include "engine/armature/Armature.h"
+#include "world/LevelLists.h"
 
 namespace {
 // The five constant answers.

@@ -2,8 +2,8 @@
 // hides for 3 s and comes back. It never moves; it keeps its own visibility.
 #pragma once
 
-#include "actors/Character.h"
 #include "actors/IgnoresTiles.h"
+#include "world/Character.h"
 
 class UnlimitedBulletPowerup : public IgnoresTiles<Character> {
 public:

@@ -1,6 +1,5 @@
 #include "app/GameHooks.h"
 
-#include "actors/LevelLists.h"
 #include "actors/Player.h"
 #include "app/ConScene.h"
 #include "app/LevelSelectScene.h"
@@ -15,6 +14,8 @@
 #include "play/ReviveLayer.h"
 #include "play/ScreenExits.h"
 #include "services/KitAdServices.h"
+#include "world/HeroInWorld.h"
+#include "world/LevelLists.h"
 #include "world/TileMapLayer.h"
 
 namespace {
@@ -38,6 +39,15 @@ public:
     }
 };
 
+class LevelHero final : public HeroInWorld {
+public:
+    Character* hero() override { return LevelLists::get().player; }
+    bool isHeroInvincible() override {
+        const Player* hero = LevelLists::get().player;
+        return hero && hero->isInvincible;
+    }
+};
+
 class GameScreenExits final : public ScreenExits {
 public:
     void retryLevel() override { PreScene::retryScene(); }
@@ -54,7 +64,9 @@ void installGameHooks() {
     static KitAdServices adServices;
     static GamePlayHooks playHooks;
     static GameScreenExits screenExits;
+    static LevelHero levelHero;
     Hook<AdServices>::install(&adServices);
     Hook<PlayHooks>::install(&playHooks);
     Hook<ScreenExits>::install(&screenExits);
+    Hook<HeroInWorld>::install(&levelHero);
 }

@@ -11,7 +11,6 @@
 #include <cstring>
 #include <typeinfo>
 
-#include "actors/LevelLists.h"
 #include "actors/Player.h"
 #include "data/DataStub.h"
 #include "data/TraceNamed.h"
@@ -20,6 +19,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "play/GameScene.h"
+#include "world/LevelLists.h"
 #if __has_include("data/TransLayer.h")
 #include "data/TransLayer.h"
 #define BROLT_TRACE_KNOWS_TRANS_LAYER 1

@@ -3,9 +3,6 @@
 
 #include <algorithm>
 
-#include "actors/BrokenBrick.h"
-#include "actors/Character.h"
-#include "actors/LevelLists.h"
 #include "actors/Player.h"
 #include "data/DataStub.h"
 #include "data/Hook.h"
@@ -22,6 +19,9 @@
 #include "play/HudLayer.h"
 #include "play/ScreenExits.h"
 #include "play/TutorialLayer.h"
+#include "world/BrokenBrick.h"
+#include "world/Character.h"
+#include "world/LevelLists.h"
 #include "world/SpInfo.h"
 #include "world/TileMapLayer.h"
 

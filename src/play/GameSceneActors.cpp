@@ -1,13 +1,13 @@
 // One character of the frame update: visibility and activation by its
 // distance from the view (a hidden sleeper's armature is not posed), its own
 // step, bullets and lifts against it, the hero's carry, and the hero's touch.
-#include "actors/Character.h"
 #include "actors/Lift.h"
 #include "actors/Player.h"
 #include "data/Constants.h"
 #include "engine/armature/Armature.h"
 #include "play/ActorQueries.h"
 #include "play/GameScene.h"
+#include "world/Character.h"
 #include "world/TileMapLayer.h"
 
 namespace {

@@ -3,11 +3,11 @@
 // and are written at once.
 #include <algorithm>
 
-#include "actors/Character.h"
 #include "actors/Player.h"
 #include "data/DataStub.h"
 #include "play/GameScene.h"
 #include "play/HudLayer.h"
+#include "world/Character.h"
 #include "world/TileMapLayer.h"
 
 void GameScene::heroMeets(Character* x, SpriteType kind, const RectF& box) {

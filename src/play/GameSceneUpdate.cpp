@@ -4,9 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "actors/BrokenBrick.h"
-#include "actors/Character.h"
-#include "actors/LevelLists.h"
 #include "actors/Lift.h"
 #include "actors/Player.h"
 #include "data/DataStub.h"
@@ -17,6 +14,9 @@
 #include "play/ActorQueries.h"
 #include "play/GameScene.h"
 #include "play/HudLayer.h"
+#include "world/BrokenBrick.h"
+#include "world/Character.h"
+#include "world/LevelLists.h"
 #include "world/SpInfo.h"
 #include "world/TileMapLayer.h"
 

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "actors/LevelLists.h"
 #include "actors/Player.h"
 #include "data/Constants.h"
 #include "data/DataStub.h"
@@ -21,6 +20,7 @@
 #include "engine/ui/Text.h"
 #include "play/GameScene.h"
 #include "play/PauseLayer.h"
+#include "world/LevelLists.h"
 
 using namespace engine;
 

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "actors/Character.h"
-#include "actors/LevelLists.h"
 #include "data/Constants.h"
 #include "data/DataStub.h"
 #include "engine/ActionGroup.h"
@@ -15,6 +13,8 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/tilemap/TMXLayer.h"
 #include "engine/tilemap/TMXTiledMap.h"
+#include "world/Character.h"
+#include "world/LevelLists.h"
 
 namespace {
 constexpr float kTile = kTileSide;

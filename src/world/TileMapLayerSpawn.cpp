@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <string>
 
-#include "actors/Character.h"
 #include "data/Constants.h"
 #include "data/DataStub.h"
 #include "engine/ActionGroup.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/armature/Armature.h"
+#include "world/Character.h"
 #include "world/SpawnRegistry.h"
 #include "world/TileMapLayer.h"
 

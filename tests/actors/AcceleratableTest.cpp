@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "actors/Acceleratable.h"
 #include "data/Constants.h"
+#include "world/Acceleratable.h"
 
 namespace {
 

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "actors/Character.h"
 #include "data/DataStub.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -25,6 +24,7 @@
 #include "engine/armature/ArmatureDataParser.h"
 #include "kit/SoundRecorder.h"
 #include "kit/TestKit.h"
+#include "world/Character.h"
 
 namespace actortest {
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "ActorsTestKit.h"
-#include "actors/Character.h"
-#include "actors/LevelLists.h"
 #include "actors/Player.h"
 #include "data/Constants.h"
+#include "world/Character.h"
+#include "world/LevelLists.h"
 #include "world/SpInfo.h"
 
 namespace {

@@ -5,10 +5,10 @@
 
 #include "ActorsTestKit.h"
 #include "actors/ArmatureCharacter.h"
-#include "actors/Character.h"
-#include "actors/LevelLists.h"
 #include "engine/Animate.h"
 #include "engine/armature/Armature.h"
+#include "world/Character.h"
+#include "world/LevelLists.h"
 
 namespace {
 

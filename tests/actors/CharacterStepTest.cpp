@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "ActorsTestKit.h"
-#include "actors/Character.h"
 #include "engine/armature/Armature.h"
+#include "world/Character.h"
 
 namespace {
 

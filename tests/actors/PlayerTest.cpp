@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "ActorsTestKit.h"
-#include "actors/LevelLists.h"
 #include "actors/Player.h"
 #include "data/Constants.h"
 #include "engine/UserDefault.h"
 #include "engine/armature/Armature.h"
+#include "world/LevelLists.h"
 #include "world/SpInfo.h"
 
 namespace {

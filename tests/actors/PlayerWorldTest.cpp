@@ -8,13 +8,13 @@
 
 #include "ActorsTestKit.h"
 #include "FixtureWorld.h"
-#include "actors/BrokenBrick.h"
-#include "actors/LevelLists.h"
 #include "actors/Player.h"
 #include "data/Constants.h"
 #include "data/TraceNotes.h"
 #include "engine/armature/Armature.h"
 #include "engine/tilemap/TMXLayer.h"
+#include "world/BrokenBrick.h"
+#include "world/LevelLists.h"
 #include "world/SpInfo.h"
 
 namespace {

@@ -9,7 +9,6 @@
 #include <rapidjson/document.h>
 #include <unistd.h>
 
-#include "actors/LevelLists.h"
 #include "actors/Player.h"
 #include "app/NotiLayer.h"
 #include "app/StageScene.h"
@@ -27,6 +26,7 @@
 #include "services/DesktopRewardedVideos.h"
 #include "services/HouseAds.h"
 #include "services/PromotesLayer.h"
+#include "world/LevelLists.h"
 
 namespace {
 

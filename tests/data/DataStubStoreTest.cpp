@@ -4,12 +4,12 @@
 #include <filesystem>
 #include <functional>
 
-#include "actors/LevelLists.h"
 #include "data/DataStub.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/UserDefault.h"
 #include "kit/TestKit.h"
+#include "world/LevelLists.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "actors/BatteryAttack.h"
 #include "actors/BatteryAttackBullet.h"
-#include "actors/LevelLists.h"
+#include "world/LevelLists.h"
 
 namespace enemytest {
 namespace {

@@ -4,9 +4,9 @@
 #include "EnemiesTestKit.h"
 
 #include "actors/Boss.h"
-#include "actors/LevelLists.h"
 #include "data/TraceNotes.h"
 #include "engine/ui/LoadingBar.h"
+#include "world/LevelLists.h"
 
 namespace enemytest {
 namespace {

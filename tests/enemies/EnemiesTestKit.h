@@ -20,9 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "actors/Character.h"
 #include "actors/EnemySpawners.h"
-#include "actors/LevelLists.h"
 #include "actors/Player.h"
 #include "data/DataStub.h"
 #include "data/LevelCode.h"
@@ -41,15 +39,17 @@
 #include "engine/UserDefault.h"
 #include "engine/armature/Armature.h"
 #include "engine/audio/AudioEngine.h"
-#include "platform/OffscreenRenderDevice.h"
-#include "play/GameScene.h"
-#include "world/SpInfo.h"
-#include "world/SpawnRegistry.h"
-#include "world/TileMapLayer.h"
 #include "kit/LevelPlay.h"
 #include "kit/MapLegend.h"
 #include "kit/SoundRecorder.h"
 #include "kit/TestKit.h"
+#include "platform/OffscreenRenderDevice.h"
+#include "play/GameScene.h"
+#include "world/Character.h"
+#include "world/LevelLists.h"
+#include "world/SpInfo.h"
+#include "world/SpawnRegistry.h"
+#include "world/TileMapLayer.h"
 
 namespace enemytest {
 

@@ -5,9 +5,9 @@
 
 #include "actors/BatteryAttack.h"
 #include "actors/Boss.h"
-#include "actors/LevelLists.h"
 #include "actors/Sewer.h"
 #include "engine/ui/LoadingBar.h"
+#include "world/LevelLists.h"
 
 namespace enemytest {
 namespace {

@@ -5,7 +5,6 @@
 
 #include <functional>
 
-#include "actors/LevelLists.h"
 #include "actors/Normal1.h"
 #include "actors/NormalAttack.h"
 #include "actors/NormalAttack2.h"
@@ -13,6 +12,7 @@
 #include "actors/Sewer.h"
 #include "actors/Sword.h"
 #include "engine/media/ClippingNode.h"
+#include "world/LevelLists.h"
 
 namespace enemytest {
 namespace {

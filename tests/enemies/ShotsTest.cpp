@@ -4,9 +4,9 @@
 
 #include "actors/Boss.h"
 #include "actors/Bullet.h"
-#include "actors/LevelLists.h"
 #include "actors/LiftAndFlyerSpawners.h"
 #include "engine/armature/Bone.h"
+#include "world/LevelLists.h"
 
 namespace enemytest {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "FlyersTestKit.h"
 
-#include "actors/LevelLists.h"
 #include "engine/armature/Armature.h"
+#include "world/LevelLists.h"
 
 namespace flyertest {
 

@@ -18,9 +18,7 @@
 #include <vector>
 
 #include "actors/Bullet.h"
-#include "actors/Character.h"
 #include "actors/EnemySpawners.h"
-#include "actors/LevelLists.h"
 #include "actors/Lift.h"
 #include "actors/LiftAndFlyerSpawners.h"
 #include "actors/Player.h"
@@ -34,15 +32,17 @@
 #include "engine/UserDefault.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/tilemap/TMXLayer.h"
-#include "play/ActorQueries.h"
-#include "play/GameScene.h"
-#include "world/SpInfo.h"
-#include "world/SpawnRegistry.h"
-#include "world/TileMapLayer.h"
 #include "kit/LevelPlay.h"
 #include "kit/MapLegend.h"
 #include "kit/SoundRecorder.h"
 #include "kit/TestKit.h"
+#include "play/ActorQueries.h"
+#include "play/GameScene.h"
+#include "world/Character.h"
+#include "world/LevelLists.h"
+#include "world/SpInfo.h"
+#include "world/SpawnRegistry.h"
+#include "world/TileMapLayer.h"
 
 namespace flyertest {
 

@@ -5,8 +5,8 @@
 #include "FlyerTestKit.h"
 
 #include "actors/Ghost.h"
-#include "actors/LevelLists.h"
 #include "actors/Mather.h"
+#include "world/LevelLists.h"
 
 namespace flyertest {
 namespace {

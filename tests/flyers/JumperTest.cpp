@@ -7,7 +7,7 @@
 
 #include "actors/JumpFire.h"
 #include "actors/JumpWater.h"
-#include "actors/LevelLists.h"
+#include "world/LevelLists.h"
 
 namespace flyertest {
 namespace {

@@ -7,11 +7,11 @@
 
 #include "FlyersTestKit.h"
 
-#include "actors/LevelLists.h"
 #include "engine/Image.h"
 #include "engine/Renderer.h"
 #include "engine/VisibleRect.h"
 #include "platform/OffscreenRenderDevice.h"
+#include "world/LevelLists.h"
 
 namespace flyertest {
 namespace {

@@ -12,12 +12,12 @@
 #include "actors/Ghost.h"
 #include "actors/JumpFire.h"
 #include "actors/JumpWater.h"
-#include "actors/LevelLists.h"
 #include "actors/Mather.h"
 #include "actors/SideLift.h"
 #include "actors/UnlimitedBulletPowerup.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/armature/ArmatureDataManager.h"
+#include "world/LevelLists.h"
 
 namespace flyertest {
 namespace {

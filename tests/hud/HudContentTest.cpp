@@ -2,11 +2,11 @@
 // when the content has been built into BROLT_BINARY_DIR/res.
 #include "HudTestKit.h"
 
-#include "actors/LevelLists.h"
 #include "data/Settings.h"
 #include "engine/TextureKey.h"
 #include "engine/VisibleRect.h"
 #include "kit/TestKit.h"
+#include "world/LevelLists.h"
 
 namespace hudtest {
 namespace {

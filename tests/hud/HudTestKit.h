@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "actors/LevelLists.h"
 #include "actors/Player.h"
 #include "data/DataStub.h"
 #include "data/Preferences.h"
@@ -33,9 +32,10 @@
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/armature/ArmatureDataParser.h"
 #include "engine/ui/Text.h"
-#include "play/HudLayer.h"
 #include "kit/SoundRecorder.h"
 #include "kit/TestKit.h"
+#include "play/HudLayer.h"
+#include "world/LevelLists.h"
 
 namespace hudtest {
 

@@ -2,8 +2,8 @@
 // flags, cancelled touches, and the pause picture.
 #include "HudTestKit.h"
 
-#include "actors/LevelLists.h"
 #include "play/PauseLayer.h"
+#include "world/LevelLists.h"
 
 namespace hudtest {
 namespace {

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "actors/LevelLists.h"
 #include "app/PlayerNotice.h"
 #include "data/DataStub.h"
 #include "engine/Director.h"
@@ -26,6 +25,7 @@
 #include "services/AdsKit.h"
 #include "services/AssetsStub.h"
 #include "services/HouseAds.h"
+#include "world/LevelLists.h"
 #include "world/SpawnRegistry.h"
 
 namespace testkit {

@@ -1,10 +1,10 @@
 // Pausing and resuming play, the death overlays and the revive after a
 // watched reward video, on a hero in a running scene.
 #include "OverlayTestKit.h"
-#include "actors/LevelLists.h"
 #include "actors/Player.h"
 #include "app/StageScene.h"
 #include "play/ReviveLayer.h"
+#include "world/LevelLists.h"
 
 namespace overlaytest {
 namespace {

@@ -1,7 +1,6 @@
 // The overlays over a real play scene: the tutorial of level 1 until it is
 // completed, the HUD's pause picture, and a death without a video.
 #include "../play/PlayTestKit.h"
-#include "actors/LevelLists.h"
 #include "app/GameApplication.h"
 #include "app/StageScene.h"
 #include "kit/Taps.h"
@@ -10,6 +9,7 @@
 #include "play/ReviveLayer.h"
 #include "play/TutorialLayer.h"
 #include "services/AdsKit.h"
+#include "world/LevelLists.h"
 #include "world/SpInfo.h"
 
 namespace {

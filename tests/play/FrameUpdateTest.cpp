@@ -4,8 +4,8 @@
 // which nothing happens.
 #include "PlayTestKit.h"
 
-#include "actors/BrokenBrick.h"
-#include "actors/LevelLists.h"
+#include "world/BrokenBrick.h"
+#include "world/LevelLists.h"
 #include "world/SpInfo.h"
 
 namespace playtest {

@@ -2,13 +2,13 @@
 // reached level, the gems, the result overlay or the ending, retry, music.
 #include "PlayTestKit.h"
 
-#include "actors/LevelLists.h"
 #include "app/ConScene.h"
 #include "app/StageScene.h"
 #include "engine/Sprite.h"
 #include "engine/VisibleRect.h"
 #include "engine/armature/Armature.h"
 #include "play/HudLayer.h"
+#include "world/LevelLists.h"
 
 namespace playtest {
 namespace {

@@ -20,8 +20,6 @@
 #include <string>
 #include <vector>
 
-#include "actors/Character.h"
-#include "actors/LevelLists.h"
 #include "actors/Player.h"
 #include "data/DataStub.h"
 #include "data/LevelCode.h"
@@ -39,12 +37,14 @@
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/armature/ArmatureDataParser.h"
 #include "engine/audio/AudioEngine.h"
-#include "play/GameScene.h"
-#include "world/TileMapLayer.h"
 #include "kit/LevelPlay.h"
 #include "kit/MapLegend.h"
 #include "kit/SoundRecorder.h"
 #include "kit/TestKit.h"
+#include "play/GameScene.h"
+#include "world/Character.h"
+#include "world/LevelLists.h"
+#include "world/TileMapLayer.h"
 
 namespace playtest {
 

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "actors/LevelLists.h"
 #include "app/TraceWriter.h"
 #include "data/DataStub.h"
 #include "data/TraceNamed.h"
@@ -25,6 +24,7 @@
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
 #include "kit/TestKit.h"
+#include "world/LevelLists.h"
 
 namespace fs = std::filesystem;
 

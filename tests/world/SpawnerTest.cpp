@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "WorldTestKit.h"
-#include "actors/LevelLists.h"
+#include "world/LevelLists.h"
 
 using namespace worldtest;
 

@@ -5,10 +5,10 @@
 #include <array>
 
 #include "WorldTestKit.h"
-#include "actors/LevelLists.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/armature/ArmatureDataParser.h"
+#include "world/LevelLists.h"
 
 using namespace worldtest;
 

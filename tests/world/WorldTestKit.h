@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "actors/Character.h"
 #include "data/DataStub.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -27,11 +26,12 @@
 #include "engine/UserDefault.h"
 #include "engine/tilemap/TMXLayer.h"
 #include "engine/tilemap/TMXTiledMap.h"
-#include "world/SpawnRegistry.h"
-#include "world/TileMapLayer.h"
 #include "kit/MapLegend.h"
 #include "kit/SoundRecorder.h"
 #include "kit/TestKit.h"
+#include "world/Character.h"
+#include "world/SpawnRegistry.h"
+#include "world/TileMapLayer.h"
 
 namespace worldtest {
 

@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "actors/Boss.h"
-#include "actors/LevelLists.h"
 #include "actors/Player.h"
 #include "app/GameApplication.h"
 #include "app/TraceWriter.h"
@@ -20,6 +19,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "play/GameScene.h"
+#include "world/LevelLists.h"
 
 namespace {
 

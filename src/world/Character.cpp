@@ -1,12 +1,11 @@
-#include "actors/Character.h"
+#include "world/Character.h"
 
 #include <cstdio>
 #include <vector>
 
-#include "actors/LevelLists.h"
-#include "actors/Player.h"
 #include "data/Constants.h"
 #include "data/DataStub.h"
+#include "data/Hook.h"
 #include "engine/ActionGroup.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
@@ -15,6 +14,8 @@
 #include "engine/Log.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/armature/Armature.h"
+#include "world/HeroInWorld.h"
+#include "world/LevelLists.h"
 #include "world/TileMapLayer.h"
 
 using engine::RefPtr;
@@ -229,8 +230,9 @@ void Character::hit_step() {
 
 void Character::beforeMeet() {
     if (isDying) return;
-    Player* hero = LevelLists::get().player;
-    if (hero && hero->isInvincible && getTag() != kSpBoss && getTag() != kSpBullet) hit(hero->velocity);
+    HeroInWorld* heroes = Hook<HeroInWorld>::get();
+    Character* hero = heroes ? heroes->hero() : nullptr;
+    if (hero && heroes->isHeroInvincible() && getTag() != kSpBoss && getTag() != kSpBullet) hit(hero->velocity);
     meet();
 }
 
@@ -244,7 +246,8 @@ bool Character::stepOnTop(Character* other) {
 
 bool Character::stepOnTopWithSound() {
     DataStub* ds = DataStub::getInstance();
-    const bool on = stepOnTop(LevelLists::get().player);
+    HeroInWorld* heroes = Hook<HeroInWorld>::get();
+    const bool on = stepOnTop(heroes ? heroes->hero() : nullptr);
     if (on) ds->playSound("Step On");
     return on;
 }

@@ -1,9 +1,9 @@
-#include "actors/LevelLists.h"
+#include "world/LevelLists.h"
 
 #include <utility>
 
-#include "actors/BrokenBrick.h"
-#include "actors/Character.h"
+#include "world/BrokenBrick.h"
+#include "world/Character.h"
 #include "world/SpInfo.h"
 
 LevelLists& LevelLists::get() {

@@ -1,4 +1,4 @@
-#include "actors/BrokenBrick.h"
+#include "world/BrokenBrick.h"
 
 engine::RefPtr<BrokenBrick> BrokenBrick::create(engine::Texture2D* texture, const engine::RectF& rect) {
     engine::RefPtr<BrokenBrick> piece(new BrokenBrick());

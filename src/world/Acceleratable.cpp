@@ -1,4 +1,4 @@
-#include "actors/Acceleratable.h"
+#include "world/Acceleratable.h"
 
 #include <algorithm>
 #include <cmath>

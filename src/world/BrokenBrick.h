@@ -2,8 +2,8 @@
 // moved by the frame update without tile contacts.
 #pragma once
 
-#include "actors/Acceleratable.h"
 #include "engine/Sprite.h"
+#include "world/Acceleratable.h"
 
 class BrokenBrick : public engine::Sprite, public Acceleratable {
 public:

@@ -6,13 +6,13 @@
 #include <string>
 #include <unordered_map>
 
-#include "actors/Acceleratable.h"
 #include "data/SpriteType.h"
 #include "data/StageType.h"
 #include "engine/Action.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/Sprite.h"
+#include "world/Acceleratable.h"
 #include "world/TileInfo.h"
 
 namespace engine {
