@@ -41,9 +41,12 @@ const std::map<std::string, std::set<std::string>>& allowed() {
         for (const auto& [m, deps] : t) engineAll.insert(m);
         t["platform"] = engineAll;
         t["platform"].insert("platform");
+        // The game's folders, bottom to top: each sees the engine and the folders below it.
         std::set<std::string> game = engineAll;
-        for (const char* g : {"app", "data", "world", "actors", "play", "services"}) game.insert(g);
-        for (const char* g : {"app", "data", "world", "actors", "play", "services"}) t[g] = game;
+        for (const char* g : {"data", "services", "world", "actors", "play", "app"}) {
+            game.insert(g);
+            t[g] = game;
+        }
         return t;
     }();
     return table;
