@@ -1,6 +1,5 @@
 #include "actors/ArmatureCharacter.h"
 
-#include "data/DataStub.h"
 #include "engine/Log.h"
 #include "engine/armature/Armature.h"
 #include "world/LevelLists.h"

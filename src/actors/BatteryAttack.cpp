@@ -1,6 +1,5 @@
 #include "actors/BatteryAttack.h"
 
-#include "data/DataStub.h"
 #include "engine/armature/Armature.h"
 #include "world/LevelLists.h"
 

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "actors/Player.h"
-#include "data/DataStub.h"
 #include "engine/armature/Armature.h"
 #include "world/LevelLists.h"
 

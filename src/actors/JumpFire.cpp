@@ -1,7 +1,6 @@
 #include "actors/JumpFire.h"
 
 #include "actors/Player.h"
-#include "data/DataStub.h"
 #include "world/LevelLists.h"
 
 namespace {

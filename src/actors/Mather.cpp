@@ -4,7 +4,6 @@
 
 #include "actors/Player.h"
 #include "data/Constants.h"
-#include "data/DataStub.h"
 #include "engine/armature/Armature.h"
 #include "world/LevelLists.h"
 #include "world/TileMapLayer.h"

@@ -1,6 +1,5 @@
 #include "actors/NormalAttack2.h"
 
-#include "data/DataStub.h"
 #include "world/LevelLists.h"
 #include "world/TileMapLayer.h"
 

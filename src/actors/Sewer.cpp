@@ -1,7 +1,6 @@
 #include "actors/Sewer.h"
 
 #include "actors/Player.h"
-#include "data/DataStub.h"
 #include "engine/ActionGroup.h"
 #include "engine/ActionInterval.h"
 #include "engine/LayerColor.h"

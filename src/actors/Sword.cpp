@@ -1,7 +1,6 @@
 #include "actors/Sword.h"
 
 #include "actors/Player.h"
-#include "data/DataStub.h"
 #include "engine/armature/Armature.h"
 #include "world/LevelLists.h"
 

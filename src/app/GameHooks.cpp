@@ -6,7 +6,6 @@
 #include "app/PreScene.h"
 #include "app/SettingsLayer.h"
 #include "app/StageScene.h"
-#include "data/DataStub.h"
 #include "data/Hook.h"
 #include "data/PlayHooks.h"
 #include "engine/Scene.h"
