@@ -61,6 +61,8 @@ struct Tracker {
     const GemGuide* guide = nullptr;
     int bestWay = -1;       // the shortest way left to that gem from where the hero stood
     int shown = 0;          // hidden bricks shown: one may be the step up to a gem
+    int hurts = 0;          // hurts taken in a gem run
+    static constexpr float kHurtCost = 100;
     static constexpr float kGemApproach = 800;
     static constexpr float kWayCells = 600;    // ways longer than this count as far
     static constexpr float kPerCell = 52;      // progress a cell of the way is worth
@@ -75,7 +77,12 @@ struct Tracker {
             wonFrame = frame;
         }
         if (wonFrame) return End::Won;
-        if (n.hurt) return End::Hurt;
+        // A gem run may take a hurt while the hero has a life to spare: the
+        // gems can lie where the enemies are thick. It costs a little.
+        if (n.hurt) {
+            if (gemBonus <= 0) return End::Hurt;
+            ++hurts;
+        }
         if (n.died || v.dying) return End::Died;
         if (v.hasHero) {
             if (v.canJump) lastFooting = frame;
@@ -103,7 +110,7 @@ struct Tracker {
             bool guided = false;
             if (gemBonus > 0) {
                 if (n.shown) ++shown;
-                score += gemBonus * float(v.gems) + kShownBonus * float(shown);
+                score += gemBonus * float(v.gems) + kShownBonus * float(shown) - kHurtCost * float(hurts);
                 if (v.nextGemX < 1e8f) {
                     if (v.nextGemX != gemX) {
                         gemX = v.nextGemX;

@@ -5,7 +5,8 @@
 // shots behind.
 // Progress is how far right the hero got (in a run for the gems, the gems
 // taken and how near the hero stood to the next one by the way to it, with
-// a little for each hidden brick shown); in a boss level, once the hero is near a boss, it is the hits on the bosses, the time the hero has lasted since
+// a little for each hidden brick shown, less a little for each hurt: a gem
+// run may be hurt while a life is left to spare); in a boss level, once the hero is near a boss, it is the hits on the bosses, the time the hero has lasted since
 // the last hit (up to a limit, so that dodging alone leads nowhere) and how
 // near it is to the boss. Each try runs in a forked
 // copy of a process that has played the plan up to the try's first frame, so
