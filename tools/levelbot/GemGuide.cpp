@@ -21,8 +21,14 @@ bool GemGuide::load(const std::string& tmxFile, std::string* error) {
     gems_.clear();
     for (int r = 0; r < map.height; ++r)
         for (int c = 0; c < map.width; ++c)
-            if (map.kind(LevelSource::kItems, c, r) == kSpGem || map.kind(LevelSource::kInfo, c, r) == kSpGem)
-                gems_.push_back({c, r, reach.waysTo(c, r)});
+            if (map.kind(LevelSource::kItems, c, r) == kSpGem || map.kind(LevelSource::kInfo, c, r) == kSpGem) {
+                // A gem falls as the other pick-ups do, once the level has it
+                // in play: the way is to where it comes to rest.
+                int rest = r;
+                while (rest + 1 < map.height && !map.solidAt(c, rest + 1)) ++rest;
+                if (rest + 1 >= map.height) rest = r;   // it falls out of the level
+                gems_.push_back({c, r, rest, reach.waysTo(c, rest)});
+            }
     width_ = map.width;
     height_ = map.height;
     return true;
@@ -35,13 +41,15 @@ int GemGuide::wayLeft(float gemX, float gemY, float x, float y) const {
     const int gemC = int(std::floor(gemX / kTile)), gemR = rowOf(gemY);
     const Gem* gem = nullptr;
     for (const Gem& g : gems_)
-        if (std::abs(g.column - gemC) + std::abs(g.row - gemR) <= 1) gem = &g;
+        if (std::abs(g.column - gemC) <= 1 && (std::abs(g.drawnRow - gemR) <= 1 || std::abs(g.row - gemR) <= 1))
+            gem = &g;
     if (!gem) return -1;
     const int feet = rowOf(y);
     if (feet < 0 || feet >= height_) return -1;
-    // The body, 45 wide, stands on a cell's edge with most of it over the next.
+    // The body, 45 wide, stands on a cell's edge with most of it over the
+    // next; a lift stands half a cell right of the cells the map gives it.
     int best = -1;
-    for (float edge : {x, x - 20, x + 20}) {
+    for (float edge : {x, x - 22, x + 22, x - 52}) {
         const int c = int(std::floor(edge / kTile));
         if (c < 0 || c >= width_) continue;
         const int way = gem->ways[size_t(feet) * size_t(width_) + size_t(c)];

@@ -22,8 +22,9 @@ public:
 
 private:
     struct Gem {
-        int column = 0, row = 0;
-        std::vector<int> ways;   // by feet row * width + column
+        int column = 0, drawnRow = 0;
+        int row = 0;             // where it comes to rest
+        std::vector<int> ways;   // to there, by feet row * width + column
     };
     int width_ = 0, height_ = 0;
     std::vector<Gem> gems_;

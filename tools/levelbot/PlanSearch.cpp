@@ -62,6 +62,7 @@ struct Tracker {
     int bestWay = -1;       // the shortest way left to that gem from where the hero stood
     int shown = 0;          // hidden bricks shown: one may be the step up to a gem
     int hurts = 0;          // hurts taken in a gem run
+    long wayFrame = 0;      // when the hero stood where the way left was shortest
     static constexpr float kHurtCost = 100;
     static constexpr float kGemApproach = 800;
     static constexpr float kWayCells = 600;    // ways longer than this count as far
@@ -121,7 +122,10 @@ struct Tracker {
                     const float distance = std::hypot(gemX - v.x, v.nextGemY - v.y);
                     if (guide && v.canJump) {
                         const int way = guide->wayLeft(gemX, v.nextGemY, v.x, v.y);
-                        if (way >= 0 && (bestWay < 0 || way < bestWay)) bestWay = way;
+                        if (way >= 0 && (bestWay < 0 || way < bestWay)) {
+                            bestWay = way;
+                            wayFrame = frame;
+                        }
                     }
                     if (bestWay >= 0) {
                         guided = true;
@@ -186,6 +190,7 @@ struct Runner {
         o.lastFootingFrame = tracker.lastFooting;
         o.gems = tracker.gems;
         o.wayLeft = tracker.bestWay;
+        o.wayFrame = tracker.wayFrame;
         return o;
     }
 };
@@ -361,10 +366,11 @@ std::vector<PlanSearch::Try> PlanSearch::tryFrom(const Plan& base, const Outcome
     if (failed.end == End::Died && failed.lastFootingFrame && failed.endFrame - failed.lastFootingFrame > 20)
         pivot = failed.lastFootingFrame + 1;
     // A run guided to a gem went wrong where its way stopped getting shorter,
-    // whatever ended it later: from the nearest place it stood on, a jump
-    // a little after it got there may be the one.
-    if (config_.allGems && config_.gemGuide && failed.endFrame - failed.frameAtBest > 40)
-        pivot = std::min(failed.endFrame, failed.frameAtBest + 30);
+    // whatever ended it later (getting nearer in the air, as a fall past the
+    // gem does, is no place to jump from): from the nearest place it stood
+    // on, a jump a little after it got there may be the one.
+    if (config_.allGems && config_.gemGuide && failed.wayLeft >= 0 && failed.endFrame - failed.wayFrame > 40)
+        pivot = std::min(failed.endFrame, failed.wayFrame + 30);
     const long reach = failed.end == End::MissedGem && failed.gemApproachFrame ? failed.gemApproachFrame - 20
                                                                               : pivot - window;
     const long from = std::max(base.nextFree(), std::min(reach, pivot - window));

@@ -40,6 +40,7 @@ struct Outcome {
     long lastFootingFrame = 0;   // the last frame the hero stood on something
     int gems = 0;                // gem runs: the gems taken
     int wayLeft = -1;            // guided gem runs: the shortest way left to the next gem
+    long wayFrame = 0;           // when the hero stood there
 };
 
 const char* endName(Outcome::End end);
