@@ -15,7 +15,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -31,7 +30,6 @@
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
 #include "engine/LayerColor.h"
-#include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
@@ -41,9 +39,9 @@
 #include "engine/audio/AudioEngine.h"
 #include "kit/LevelPlay.h"
 #include "kit/MapLegend.h"
+#include "kit/SceneShot.h"
 #include "kit/SoundRecorder.h"
 #include "kit/TestKit.h"
-#include "platform/OffscreenRenderDevice.h"
 #include "play/GameScene.h"
 #include "world/Character.h"
 #include "world/LevelLists.h"
@@ -56,8 +54,6 @@ namespace enemytest {
 using testkit::runFrames;
 
 using namespace engine;
-
-// One character a cell; the GIDs are those of the shipped tile table.
 
 // A level as the editor saves it, from its "Items" rows (all of one width); its "Info" layer is empty.
 inline std::string levelSource(const std::vector<std::string>& items) {
@@ -201,22 +197,10 @@ protected:
     // the number of distinct colours of a coarse sample, a sign that something
     // was drawn.
     size_t screenshot(const std::string& name) {
-        auto device = platform::OffscreenRenderDevice::create(1136, 640);
-        EXPECT_TRUE(device);
-        if (!device) return 0;
-        Renderer renderer(device.get());
-        Director::getInstance()->drawScene(renderer);
-        std::vector<uint8_t> px;
-        int w = 0, h = 0;
-        EXPECT_TRUE(device->readPixels(px, w, h));
-        EXPECT_TRUE(Image::savePNG(std::string(BROLT_BINARY_DIR) + "/" + name + ".png", w, h, px));
-        std::set<uint32_t> colours;
-        for (int y = 0; y < h; y += 4)
-            for (int x = 0; x < w; x += 4) {
-                const uint8_t* p = &px[(size_t(y) * size_t(w) + size_t(x)) * 4];
-                colours.insert(uint32_t(p[0] >> 3) << 10 | uint32_t(p[1] >> 3) << 5 | uint32_t(p[2] >> 3));
-            }
-        return colours.size();
+        const testkit::SceneShot shot = testkit::shootRunningScene();
+        if (shot.rgba.empty()) return 0;
+        EXPECT_TRUE(Image::savePNG(std::string(BROLT_BINARY_DIR) + "/" + name + ".png", shot.w, shot.h, shot.rgba));
+        return testkit::coarseColours(shot, 4);
     }
 
     static constexpr int kWorldLevel = 901;

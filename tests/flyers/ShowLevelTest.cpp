@@ -6,11 +6,10 @@
 #include <set>
 
 #include "FlyersTestKit.h"
+#include "kit/SceneShot.h"
 
 #include "engine/Image.h"
-#include "engine/Renderer.h"
 #include "engine/VisibleRect.h"
-#include "platform/OffscreenRenderDevice.h"
 #include "world/LevelLists.h"
 
 namespace flyertest {
@@ -44,16 +43,11 @@ protected:
 
     // Draws the running scene headless and keeps it as BUILD/flyers/NAME.png.
     void shoot(const std::string& name) {
-        auto device = platform::OffscreenRenderDevice::create(1136, 640);
-        ASSERT_TRUE(device);
-        Renderer renderer(device.get());
-        Director::getInstance()->drawScene(renderer);
-        std::vector<uint8_t> px;
-        int w = 0, h = 0;
-        ASSERT_TRUE(device->readPixels(px, w, h));
+        const testkit::SceneShot shot = testkit::shootRunningScene();
+        ASSERT_FALSE(shot.rgba.empty());
         const std::filesystem::path out = std::filesystem::path(BROLT_BINARY_DIR) / "flyers";
         std::filesystem::create_directories(out);
-        EXPECT_TRUE(Image::savePNG((out / (name + ".png")).string(), w, h, px));
+        EXPECT_TRUE(Image::savePNG((out / (name + ".png")).string(), shot.w, shot.h, shot.rgba));
     }
 
     // Whether x is inside the visible part of the level.

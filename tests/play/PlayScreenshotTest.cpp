@@ -2,29 +2,16 @@
 // software renderer: the picture shows the world, the hero, the HUD and the
 // backgrounds. The frame is kept as BUILD/play_level1.png to look at.
 #include "PlayTestKit.h"
+#include "kit/SceneShot.h"
 
-#include "engine/Renderer.h"
 #include "engine/Sprite.h"
 #include "play/HudLayer.h"
-#include "platform/OffscreenRenderDevice.h"
 
 namespace playtest {
 namespace {
 
 class PlayScreenshotTest : public PlayTest {
 protected:
-    static std::vector<uint8_t> draw() {
-        auto device = platform::OffscreenRenderDevice::create(1136, 640);
-        EXPECT_TRUE(device);
-        if (!device) return {};
-        Renderer renderer(device.get());
-        Director::getInstance()->drawScene(renderer);
-        std::vector<uint8_t> px;
-        int w = 0, h = 0;
-        EXPECT_TRUE(device->readPixels(px, w, h));
-        return px;
-    }
-
     // The screen rectangles of every picture and text of the HUD, in pixels
     // of the 1136 x 640 frame (top row first).
     static void hudRects(Node* n, std::vector<RectF>& out) {
@@ -52,25 +39,12 @@ TEST_F(PlayScreenshotTest, TheFirstLevelMidRunShowsTheWorldTheHeroAndTheHud) {
     EXPECT_GT(hero->getPositionX(), game->getTileMapLayer()->heroStartPos.x + 100);
     EXPECT_LT(game->getPositionX(), 0);   // the camera followed
 
-    auto device = platform::OffscreenRenderDevice::create(1136, 640);
-    ASSERT_TRUE(device);
-    Renderer renderer(device.get());
-    Director::getInstance()->drawScene(renderer);
-    std::vector<uint8_t> px;
-    int w = 0, h = 0;
-    ASSERT_TRUE(device->readPixels(px, w, h));
-    ASSERT_EQ(w, 1136);
-    ASSERT_EQ(h, 640);
-    EXPECT_TRUE(Image::savePNG(std::string(BROLT_BINARY_DIR) + "/play_level1.png", w, h, px));
-
-    // A drawn level has many colours; count a coarse sample of distinct ones.
-    std::set<uint32_t> colours;
-    for (int y = 0; y < h; y += 8)
-        for (int x = 0; x < w; x += 8) {
-            const uint8_t* p = &px[(size_t(y) * size_t(w) + size_t(x)) * 4];
-            colours.insert(uint32_t(p[0] >> 3) << 10 | uint32_t(p[1] >> 3) << 5 | uint32_t(p[2] >> 3));
-        }
-    EXPECT_GT(colours.size(), 20u);
+    const testkit::SceneShot shot = testkit::shootRunningScene();
+    ASSERT_EQ(shot.w, 1136);
+    ASSERT_EQ(shot.h, 640);
+    EXPECT_TRUE(Image::savePNG(std::string(BROLT_BINARY_DIR) + "/play_level1.png", shot.w, shot.h, shot.rgba));
+    // A drawn level has many colours.
+    EXPECT_GT(testkit::coarseColours(shot, 8), 20u);
 }
 
 // The light picture of each theme (the sun, the moon, the cave's shafts)
@@ -89,9 +63,9 @@ TEST_F(PlayScreenshotTest, InEveryThemeTheLightStaysClearOfTheHud) {
         runFrames(2);
         Sprite* light = game->getLightSp();
         ASSERT_NE(light, nullptr);
-        const std::vector<uint8_t> lit = draw();
+        const std::vector<uint8_t> lit = testkit::shootRunningScene().rgba;
         light->setVisible(false);
-        const std::vector<uint8_t> dark = draw();
+        const std::vector<uint8_t> dark = testkit::shootRunningScene().rgba;
         light->setVisible(true);
         ASSERT_EQ(lit.size(), size_t(1136) * 640 * 4);
         ASSERT_EQ(dark.size(), lit.size());
