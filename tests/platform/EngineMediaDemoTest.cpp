@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -165,9 +164,8 @@ using platformtest::coloursIn;
 using platformtest::loadPng;
 
 std::string traceLineOf(const fs::path& trace, long frame) {
-    std::ifstream in(trace);
     const std::string key = "{\"frame\":" + std::to_string(frame) + ",";
-    for (std::string line; std::getline(in, line);)
+    for (const std::string& line : testkit::linesOf(testkit::readFile(trace)))
         if (line.rfind(key, 0) == 0) return line;
     return "";
 }

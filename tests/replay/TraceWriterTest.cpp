@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <string>
 #include <vector>
@@ -217,9 +216,7 @@ TEST_F(TraceFrameTest, OneLineOfJsonPerFrameWithTheFramesNotes) {
     trace::note("dropped: the trace is closed");
     EXPECT_TRUE(trace::take().empty());
 
-    std::ifstream in(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    const std::vector<std::string> lines = testkit::linesOf(testkit::readFile(path));
     ASSERT_EQ(lines.size(), 2u);
     rapidjson::Document first;
     first.Parse(lines[0].c_str());

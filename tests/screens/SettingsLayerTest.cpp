@@ -29,10 +29,7 @@ protected:
         Preferences::reset();
         ScreensTest::TearDown();
     }
-    std::string settingsText() const {
-        std::ifstream in(dir_ / "settings.json");
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string settingsText() const { return testkit::readFile(dir_ / "settings.json"); }
     SettingsLayer* openOverTitle() {
         start(BeginScene::createScene());
         RefPtr<SettingsLayer> s = SettingsLayer::create();
