@@ -102,7 +102,7 @@ protected:
 
     // The real program and its shipped manifest, for the tests that run it.
     static bool programIsBuilt() {
-        return fs::exists(fs::path(BROLT_BINARY_DIR) / "brolt") && fs::exists(contentDir() + "/project_local_ip.manifest");
+        return fs::exists(testkit::programPath()) && fs::exists(contentDir() + "/project_local_ip.manifest");
     }
     // The shell command that runs it headless with these flags, on a data
     // folder of its own whose settings reach the test server (the probe
@@ -114,7 +114,7 @@ protected:
         s.serverHost = "127.0.0.1:" + std::to_string(server.port());
         services_test::writeFile((dataDir / "settings.json").string(), s.toJson());
         server.route("/brolt/ip", {200, "ok"});
-        return "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy exec " + (fs::path(BROLT_BINARY_DIR) / "brolt").string() +
+        return "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy exec " + testkit::programPath().string() +
                " --headless " + flags + " --res-dir " + contentDir() + " --data-dir " + dataDir.string() + " >" +
                (dir_ / "out.txt").string() + " 2>&1";
     }

@@ -22,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using engine::Manifest;
 
-const fs::path kBinary = fs::path(BROLT_BINARY_DIR) / "brolt";
+const fs::path kBinary = testkit::programPath();
 const fs::path kRes = fs::path(testkit::contentDir());
 
 void writeFile(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }

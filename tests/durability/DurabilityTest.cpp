@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kBinary = fs::path(BROLT_BINARY_DIR) / "brolt";
+const fs::path kBinary = testkit::programPath();
 const fs::path kRes = fs::path(testkit::contentDir());
 
 struct Range {

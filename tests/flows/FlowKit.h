@@ -374,7 +374,7 @@ struct RunResult {
 class FlowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        binary_ = fs::path(BROLT_BINARY_DIR) / "brolt";
+        binary_ = testkit::programPath();
         res_ = fs::path(testkit::contentDir());
         if (!fs::exists(binary_)) GTEST_SKIP() << "the program is not built: " << binary_;
         if (!fs::exists(res_ / "node" / "StageNode.csb") || !fs::exists(res_ / "levels" / "0.pvr.ccz"))

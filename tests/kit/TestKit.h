@@ -56,6 +56,9 @@ inline std::string quoted(const std::string& s) {
 // The content the build generates, beside the test programs.
 inline std::string contentDir() { return std::string(BROLT_BINARY_DIR) + "/res"; }
 
+// The program the build makes, beside the test programs.
+inline std::filesystem::path programPath() { return std::filesystem::path(BROLT_BINARY_DIR) / "brolt"; }
+
 // No window and no sound device, whatever the machine has.
 inline void useDummyDrivers() {
     setenv("SDL_VIDEODRIVER", "dummy", 1);

@@ -134,7 +134,7 @@ Verdict judge(const std::vector<std::string>& lines, int level) {
 class LevelReplayTest : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override {
-        binary_ = fs::path(BROLT_BINARY_DIR) / "brolt";
+        binary_ = testkit::programPath();
         res_ = fs::path(testkit::contentDir());
         if (!fs::exists(binary_)) GTEST_SKIP() << "the program is not built: " << binary_;
         dir_ = testkit::testDir("brolt-levels");
@@ -202,7 +202,7 @@ GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(GemRunTest);
 // The title plays level 0 behind it with nobody at the controls: for a
 // whole minute its hero stands there and nothing it holds kills him.
 TEST(DemoLevel, RunsAMinuteUnderTheTitleWithoutTheHeroDying) {
-    const fs::path binary = fs::path(BROLT_BINARY_DIR) / "brolt", res = fs::path(testkit::contentDir());
+    const fs::path binary = testkit::programPath(), res = fs::path(testkit::contentDir());
     if (!fs::exists(binary)) GTEST_SKIP() << "the program is not built: " << binary;
     const fs::path dir = testkit::testDir("brolt-demo");
     const long minute = 60 * 60;
@@ -240,7 +240,7 @@ GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(LevelReplayTest);
 // with every frame drawn gives the very same trace, and the same picture of a
 // frame as the run that draws that frame alone.
 TEST(LevelReplays, DrawingEveryFrameChangesNothing) {
-    const fs::path binary = fs::path(BROLT_BINARY_DIR) / "brolt", res = fs::path(testkit::contentDir());
+    const fs::path binary = testkit::programPath(), res = fs::path(testkit::contentDir());
     if (!fs::exists(binary)) GTEST_SKIP() << "the program is not built: " << binary;
     constexpr int kLevel = 90;
     const fs::path script = replayOf(kLevel);

@@ -203,7 +203,7 @@ TEST_F(LevelToolTest, ALevelWithoutItsRecordedRunIsReported) {
 // With --play the recorded run is played on the source as it stands: one
 // that does not reach the goal is named, with what to do about it.
 TEST_F(LevelToolTest, PlayingARunThatDoesNotWinIsAProblem) {
-    if (!fs::exists(fs::path(BROLT_BINARY_DIR) / "brolt")) GTEST_SKIP() << "the program is not built";
+    if (!fs::exists(testkit::programPath())) GTEST_SKIP() << "the program is not built";
     writeFile(draftPath(), Draft().text());
     ASSERT_EQ(run("draft 7"), 0);
     writeFile(root_ / "content" / "replays" / "7.txt", "# frames 30\n1 key down right\n");

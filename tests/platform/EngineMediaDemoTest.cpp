@@ -171,7 +171,7 @@ std::string traceLineOf(const fs::path& trace, long frame) {
 }
 
 TEST(MediaDemoBinary, StartDemoReachesTheMediaPageAndPicturesIt) {
-    const fs::path exe = fs::path(BROLT_BINARY_DIR) / "brolt";
+    const fs::path exe = testkit::programPath();
     if (!fs::exists(exe)) GTEST_SKIP() << "brolt is not built";
     const fs::path dir = outputDir();
     const fs::path a = dir / "media_400.png", b = dir / "media_410.png", trace = dir / "demo.jsonl",

@@ -54,7 +54,7 @@ TEST(HeadlessScreenshot, DemoInProcess) {
 }
 
 int runBinary(const std::string& args, std::string* output = nullptr) {
-    const fs::path exe = fs::path(BROLT_BINARY_DIR) / "brolt";
+    const fs::path exe = testkit::programPath();
     // One log and data folder per test: ctest runs the tests of this file side by side.
     const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     const fs::path log = outputDir() / ("brolt_output_" + test + ".txt");
@@ -68,7 +68,7 @@ int runBinary(const std::string& args, std::string* output = nullptr) {
 class Binary : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!fs::exists(fs::path(BROLT_BINARY_DIR) / "brolt")) GTEST_SKIP() << "brolt is not built";
+        if (!fs::exists(testkit::programPath())) GTEST_SKIP() << "brolt is not built";
     }
 };
 

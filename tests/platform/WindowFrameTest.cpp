@@ -44,7 +44,7 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    const fs::path binary = fs::path(BROLT_BINARY_DIR) / "brolt";
+    const fs::path binary = testkit::programPath();
     fs::path dir;
 };
 

@@ -37,7 +37,7 @@ using testkit::linesOf;
 class BroltRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        binary_ = fs::path(BROLT_BINARY_DIR) / "brolt";
+        binary_ = testkit::programPath();
         res_ = fs::path(testkit::contentDir());
         if (!fs::exists(binary_)) GTEST_SKIP() << "the program is not built: " << binary_;
         dir_ = testkit::testDir("brolt-replay");
