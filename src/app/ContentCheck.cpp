@@ -5,6 +5,7 @@
 
 #include "data/Constants.h"
 #include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/layout/LayoutLoader.h"
 
@@ -53,6 +54,11 @@ std::string ContentCheck::firstUnreadable(const std::string& resDir) {
     // let go again, so that the game's own loading later (perhaps of an
     // update's files) finds the caches as it always did; the pictures stay
     // decoded in the texture cache, so nothing is decoded twice.
+    // Their pictures, the most of the work, are unpacked side by side first.
+    std::vector<std::string> pictures;
+    for (const std::string& sheet : sheets()) pictures.push_back(root + sheet.substr(0, sheet.size() - 6) + ".pvr.ccz");
+    for (const std::string& name : armatures()) pictures.push_back(root + "armatures/" + name + ".pvr.ccz");
+    engine::TextureCache::getInstance()->preloadPackedImages(pictures);
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
     for (const std::string& sheet : sheets()) {
         if (!frames->addSpriteFramesWithFile(root + sheet)) return sheet;

@@ -1,9 +1,39 @@
 #include "engine/TextureCache.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
+#include "engine/PackedTexture.h"
+#include "engine/SideBySide.h"
+#include "engine/TextureKey.h"
 
 namespace engine {
+
+namespace {
+
+// Four hands unpack the start-up's pictures in about a quarter of the time;
+// more gain little on a machine that has other work.
+constexpr size_t kPreloadThreads = 4;
+
+// The bytes of a file, or nothing, without a message: the loader that reads
+// the file again says what is wrong with it.
+std::optional<std::vector<uint8_t>> readQuietly(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return std::nullopt;
+    std::vector<uint8_t> data;
+    uint8_t buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) data.insert(data.end(), buffer, buffer + n);
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) return std::nullopt;
+    return data;
+}
+
+}  // namespace
 
 TextureCache* TextureCache::getInstance() {
     static TextureCache instance;
@@ -24,7 +54,27 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     Image image;
     if (!image.initWithImageFile(key)) return nullptr;
     const int w = image.getWidth(), h = image.getHeight();
-    RefPtr<Texture2D> texture = Texture2D::createWithPixels(w, h, image.takeData());
+    return keep(key, w, h, image.takeData());
+}
+
+void TextureCache::preloadPackedImages(const std::vector<std::string>& paths) {
+    std::vector<std::string> keys;
+    for (const std::string& path : paths) {
+        const std::string key = keyFor(path);
+        if (!textures_.count(key) && std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
+    }
+    const TextureKeyParts textureKey = TextureKey::current();
+    std::vector<std::optional<Unpacked>> unpacked(keys.size());
+    runSideBySide(keys.size(), kPreloadThreads, [&](size_t i) {
+        if (auto bytes = readQuietly(keys[i])) unpacked[i] = unpackData(*bytes, textureKey, nullptr);
+    });
+    for (size_t i = 0; i < keys.size(); ++i)
+        if (unpacked[i] && unpacked[i]->kind == PackedKind::Picture)
+            keep(keys[i], unpacked[i]->width, unpacked[i]->height, std::move(unpacked[i]->data));
+}
+
+Texture2D* TextureCache::keep(const std::string& key, int width, int height, std::vector<uint8_t> pixels) {
+    RefPtr<Texture2D> texture = Texture2D::createWithPixels(width, height, std::move(pixels));
     if (!texture) return nullptr;
     texture->setPath(key);
     // Once drawn, the render device's copy is the one kept.

@@ -8,6 +8,7 @@
 #include "engine/Renderer.h"
 #include "engine/TextureCache.h"
 #include "engine/TextureKey.h"
+#include "kit/LogCapture.h"
 #include "platform/OffscreenRenderDevice.h"
 
 using namespace engine;
@@ -162,4 +163,45 @@ TEST_F(TextureCacheTest, APictureFileLetsItsPixelsGoOnceUploadedAndReadsThemAgai
     EXPECT_EQ(drawnOnce(t), (Color4B{0, 0, 0, 255}));
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("solid.png"), std::string::npos) << err;
+}
+
+// The start-up unpacks its packed pictures side by side: each good one is kept
+// just as addImage keeps it; a bad, missing or plain picture is left to
+// addImage, which says why (the preload itself says nothing).
+TEST_F(TextureCacheTest, PreloadKeepsThePackedPicturesAddImageWouldAndLeavesTheRestToIt) {
+    TextureCache* cache = TextureCache::getInstance();
+    std::vector<std::string> paths;
+    std::vector<std::vector<uint8_t>> pixels;
+    for (int i = 0; i < 9; ++i) {
+        pixels.push_back(mediatest::pattern(3 + i, 2 + i));
+        paths.push_back(dir + "p" + std::to_string(i) + ".pvr.ccz");
+        mediatest::writeBytes(paths.back(), packData(PackedKind::Picture, 3 + i, 2 + i, pixels.back(),
+                                                     TextureKey::current(), uint64_t(i)));
+    }
+    auto flipped = packData(PackedKind::Picture, 4, 4, mediatest::pattern(4, 4), TextureKey::current(), 1);
+    flipped[flipped.size() - 5] ^= 0x20;
+    mediatest::writeBytes(dir + "flipped.pvr.ccz", flipped);
+    mediatest::writeBytes(dir + "plain.png", mediatest::makePng(2, 2, mediatest::pattern(2, 2)));
+    const std::vector<std::string> others = {dir + "flipped.pvr.ccz", dir + "plain.png", dir + "missing.pvr.ccz"};
+
+    std::vector<std::string> asked = paths;
+    asked.insert(asked.end(), others.begin(), others.end());
+    asked.push_back(paths[0]);   // twice: unpacked once
+    {
+        testkit::LogCapture log;
+        cache->preloadPackedImages(asked);
+        EXPECT_EQ(log.text(), "");
+    }
+    EXPECT_EQ(cache->getTextureCount(), paths.size());
+    for (size_t i = 0; i < paths.size(); ++i) {
+        Texture2D* kept = cache->getTextureForKey(paths[i]);
+        ASSERT_TRUE(kept) << paths[i];
+        EXPECT_EQ(cache->addImage(paths[i]), kept) << "addImage finds it";
+        EXPECT_EQ(kept->getPixels(), pixels[i]) << paths[i];
+        EXPECT_EQ(kept->getPath(), paths[i]);
+    }
+    testkit::LogCapture log;
+    EXPECT_EQ(cache->addImage(dir + "flipped.pvr.ccz"), nullptr);
+    EXPECT_NE(log.text().find("flipped.pvr.ccz: damaged"), std::string::npos) << log.text();
+    EXPECT_NE(cache->addImage(dir + "plain.png"), nullptr);
 }
