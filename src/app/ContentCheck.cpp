@@ -1,5 +1,6 @@
 #include "app/ContentCheck.h"
 
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -53,16 +54,21 @@ std::string ContentCheck::firstUnreadable(const std::string& resDir) {
     // The loaders the game uses, on the folder's own files. What they load is
     // let go again, so that the game's own loading later (perhaps of an
     // update's files) finds the caches as it always did; the pictures stay
-    // decoded in the texture cache, so nothing is decoded twice.
-    // Their pictures, the most of the work, are unpacked side by side first.
-    std::vector<std::string> pictures;
-    for (const std::string& sheet : sheets()) pictures.push_back(root + sheet.substr(0, sheet.size() - 6) + ".pvr.ccz");
+    // decoded in the texture cache, so nothing is decoded twice, but for the
+    // map decorations: 9.6 MB each decoded and one a level, they are let go
+    // too (the next one is unpacked into the memory the last one left), and
+    // the screen that shows one unpacks it again.
+    // The other pictures are unpacked side by side first.
+    std::vector<std::string> pictures = {root + "images.pvr.ccz", root + "res/pics.pvr.ccz"};
     for (const std::string& name : armatures()) pictures.push_back(root + "armatures/" + name + ".pvr.ccz");
-    engine::TextureCache::getInstance()->preloadPackedImages(pictures);
+    engine::TextureCache* textures = engine::TextureCache::getInstance();
+    textures->preloadPackedImages(pictures);
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
     for (const std::string& sheet : sheets()) {
         if (!frames->addSpriteFramesWithFile(root + sheet)) return sheet;
         frames->removeSpriteFramesFromFile(root + sheet);
+        if (sheet.rfind("map_decorates/", 0) == 0)
+            textures->removeTextureForKey(root + sheet.substr(0, sheet.size() - std::strlen(".plist")) + ".pvr.ccz");
     }
     engine::ArmatureDataManager* skeletons = engine::ArmatureDataManager::getInstance();
     for (const std::string& name : armatures()) {

@@ -16,6 +16,7 @@ public:
     // "" when every sheet, armature and layout of the content folder reads
     // through the game's own loaders, else the first file that does not (its
     // loader has said why, in one line). Needs the texture key and the
-    // picture codecs in place; leaves nothing loaded but decoded pictures.
+    // picture codecs in place; leaves nothing loaded but decoded pictures
+    // (not the map decorations').
     static std::string firstUnreadable(const std::string& resDir);
 };
