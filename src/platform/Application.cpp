@@ -120,7 +120,16 @@ bool Application::openWindow() {
     // Where GL may be on a GPU, a child asks it while the window opens.
     std::optional<GlProbe> probe;
     if (way == WindowDrawing::Gpu) probe.emplace();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    // The game reads no typed text, so X's input method need not parse the
+    // locale's table of compose sequences (thousands of lines, about 8 ms of
+    // the start) when SDL opens it: it gets an empty one while the video
+    // starts, unless the player has chosen a table. Nothing started later
+    // (the browser for a store page) inherits it.
+    const bool emptyComposeTable = !isSet("XCOMPOSEFILE");
+    if (emptyComposeTable) setenv("XCOMPOSEFILE", "/dev/null", 1);
+    const int videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (emptyComposeTable) unsetenv("XCOMPOSEFILE");
+    if (videoStarted != 0) {
         engine::logMessage(engine::LogLevel::Error, "cannot start the video system: %s", SDL_GetError());
         return false;
     }

@@ -258,6 +258,27 @@ TEST_F(ApplicationTest, WindowOnTheDummyVideoDriverPacesAndCaptures) {
     EXPECT_EQ(p.rgba[0], 60);   // the picture of frame 6, taken before it was shown
 }
 
+// The video starts on an empty compose table, but what the program starts
+// later (the browser) sees the player's environment as it was.
+TEST_F(ApplicationTest, TheWindowLeavesTheComposeTableSettingAsItFoundIt) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    for (const char* players : {"", "/home/player/.XCompose"}) {
+        if (*players) setenv("XCOMPOSEFILE", players, 1);
+        else unsetenv("XCOMPOSEFILE");
+        platform::ApplicationConfig cfg;
+        cfg.width = 64;
+        cfg.height = 48;
+        cfg.frames = 1;
+        Recorder game;
+        platform::Application app(cfg);
+        if (!app.start(game)) GTEST_SKIP() << "no dummy video driver here";
+        const char* after = std::getenv("XCOMPOSEFILE");
+        EXPECT_EQ(std::string(after ? after : ""), players);
+        app.stop();
+    }
+    unsetenv("XCOMPOSEFILE");
+}
+
 TEST_F(ApplicationTest, FrameSizeFollowsTheOffscreenFrame) {
     Recorder game;
     platform::Application app(headless(960, 640));
