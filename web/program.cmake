@@ -4,7 +4,8 @@ set(BROLT_WEB_CONTENT "" CACHE PATH "The content folder (res) of a native build"
 set(BROLT_WEB_OUT "${CMAKE_BINARY_DIR}/site" CACHE PATH "Where the page and the program go")
 
 # libcurl's worker gives way to the browser's fetch.
-set_source_files_properties(${CMAKE_SOURCE_DIR}/src/engine/net/CurlWorker.cpp PROPERTIES HEADER_FILE_ONLY ON)
+set_source_files_properties(${CMAKE_SOURCE_DIR}/src/engine/net/CurlWorker.cpp
+                            ${CMAKE_SOURCE_DIR}/src/engine/net/CurlLibrary.cpp PROPERTIES HEADER_FILE_ONLY ON)
 target_sources(engine_net PRIVATE ${CMAKE_SOURCE_DIR}/src/platform/web/FetchWorker.cpp)
 file(GLOB web_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/*.cpp)
 list(REMOVE_ITEM web_sources ${CMAKE_SOURCE_DIR}/src/platform/web/FetchWorker.cpp)

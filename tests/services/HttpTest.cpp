@@ -9,6 +9,7 @@
 #include "ServicesTestSupport.h"
 #include "TestHttpServer.h"
 #include "engine/Director.h"
+#include "engine/net/CurlLibrary.h"
 #include "engine/net/Downloader.h"
 #include "engine/net/HttpClient.h"
 #include "kit/TestKit.h"
@@ -392,3 +393,26 @@ TEST_F(NetTest, ADownloadIsStoredAsItCameOverTheWire) {
 }
 
 }  // namespace
+
+// The network library is opened on first use, by its name; a library that is
+// missing or is not libcurl is refused with a reason, not a crash.
+TEST(CurlLibraryTest, OpensLibcurlByNameAndSaysWhyAnotherWillNotDo) {
+    struct Case {
+        const char* soname;
+        bool opens;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"libcurl.so.4", true, ""},
+        {"libbrolt-no-such-network.so.1", false, "the network library cannot be opened (libbrolt-no-such-network.so.1"},
+        {"libz.so.1", false, "curl_global_init is missing from the network library"},
+    };
+    for (const Case& c : cases) {
+        engine::CurlLibrary api{};
+        std::string error;
+        EXPECT_EQ(engine::CurlLibrary::load(c.soname, api, error), c.opens) << c.soname;
+        EXPECT_EQ(error.find(c.reason), 0u) << c.soname << ": " << error;
+        EXPECT_EQ(api.multi_wakeup != nullptr, c.opens) << c.soname;
+    }
+    ASSERT_NE(engine::CurlLibrary::get(), nullptr) << engine::CurlLibrary::loadError();
+}

@@ -1,6 +1,6 @@
 #include "engine/net/CurlWorker.h"
 
-#include <curl/curl.h>
+#include "engine/net/CurlLibrary.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,6 +11,9 @@
 namespace engine {
 
 namespace {
+
+// Only called while a transfer runs, so the library is open.
+const CurlLibrary& curl() { return *CurlLibrary::get(); }
 
 struct Transfer {
     uint64_t id = 0;
@@ -27,17 +30,17 @@ struct Transfer {
 // Scheme, host and port of url, resolved against base when it is relative;
 // "" when it is no URL.
 std::string serverOf(const char* base, const std::string& url) {
-    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> h(curl_url(), curl_url_cleanup);
-    if (!h || (base && curl_url_set(h.get(), CURLUPART_URL, base, 0) != CURLUE_OK) ||
-        curl_url_set(h.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
+    std::unique_ptr<CURLU, decltype(CurlLibrary::url_cleanup)> h(curl().url(), curl().url_cleanup);
+    if (!h || (base && curl().url_set(h.get(), CURLUPART_URL, base, 0) != CURLUE_OK) ||
+        curl().url_set(h.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
         return "";
     std::string out;
     for (CURLUPart part : {CURLUPART_SCHEME, CURLUPART_HOST, CURLUPART_PORT}) {
         char* text = nullptr;
-        if (curl_url_get(h.get(), part, &text, CURLU_DEFAULT_PORT) != CURLUE_OK) return "";
+        if (curl().url_get(h.get(), part, &text, CURLU_DEFAULT_PORT) != CURLUE_OK) return "";
         for (const char* c = text; *c; ++c) out += char(std::tolower(static_cast<unsigned char>(*c)));
         out += '|';
-        curl_free(text);
+        curl().free(text);
     }
     return out;
 }
@@ -61,7 +64,7 @@ size_t onHeader(char* data, size_t, size_t size, void* user) {
         target.erase(0, target.find_first_not_of(" \t"));
         target.erase(target.find_last_not_of(" \t\r\n") + 1);
         char* current = nullptr;
-        curl_easy_getinfo(t->easy, CURLINFO_EFFECTIVE_URL, &current);
+        curl().easy_getinfo(t->easy, CURLINFO_EFFECTIVE_URL, &current);
         const std::string here = serverOf(nullptr, current ? current : "");
         if (!target.empty() && (here.empty() || serverOf(current, target) != here)) {
             t->refusedRedirect = target.substr(0, 200);
@@ -98,38 +101,38 @@ int onProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_of
 }
 
 CURL* makeEasy(Transfer& t) {
-    CURL* easy = curl_easy_init();
+    CURL* easy = curl().easy_init();
     if (!easy) return nullptr;
-    curl_easy_setopt(easy, CURLOPT_URL, t.job.url.c_str());
+    curl().easy_setopt(easy, CURLOPT_URL, t.job.url.c_str());
     // Only web addresses: a URL from a configuration file must not reach local files or other schemes.
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, t.job.connectTimeoutSeconds);
+    curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl().easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl().easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+    curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, t.job.connectTimeoutSeconds);
     // Every transfer has a deadline; a job that asks for none gets the default one.
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT, t.job.timeoutSeconds > 0 ? t.job.timeoutSeconds : CurlWorker::Job().timeoutSeconds);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, t.job.lowSpeedBytesPerSecond);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, t.job.lowSpeedSeconds);
-    if (t.job.decompress) curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "Brolt");
-    if (t.job.maxBytes > 0) curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(t.job.maxBytes));
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.errorBuffer);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onWrite);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t);
-    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &t);
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, &t);
+    curl().easy_setopt(easy, CURLOPT_TIMEOUT, t.job.timeoutSeconds > 0 ? t.job.timeoutSeconds : CurlWorker::Job().timeoutSeconds);
+    curl().easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, t.job.lowSpeedBytesPerSecond);
+    curl().easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, t.job.lowSpeedSeconds);
+    if (t.job.decompress) curl().easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl().easy_setopt(easy, CURLOPT_USERAGENT, "Brolt");
+    if (t.job.maxBytes > 0) curl().easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(t.job.maxBytes));
+    curl().easy_setopt(easy, CURLOPT_ERRORBUFFER, t.errorBuffer);
+    curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, onWrite);
+    curl().easy_setopt(easy, CURLOPT_WRITEDATA, &t);
+    curl().easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
+    curl().easy_setopt(easy, CURLOPT_HEADERDATA, &t);
+    curl().easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl().easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl().easy_setopt(easy, CURLOPT_XFERINFODATA, &t);
+    curl().easy_setopt(easy, CURLOPT_PRIVATE, &t);
     return easy;
 }
 
 void finish(Transfer& t, CURLcode code) {
     CurlWorker::Result r;
-    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.httpCode);
+    curl().easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.httpCode);
     r.transferOk = code == CURLE_OK;
     r.curlCode = int(code);
     if (!r.transferOk) {
@@ -140,7 +143,7 @@ void finish(Transfer& t, CURLcode code) {
         else if (t.sinkFailed)
             r.error = "cannot store the data";
         else
-            r.error = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(code);
+            r.error = t.errorBuffer[0] ? t.errorBuffer : curl().easy_strerror(code);
     }
     if (t.job.onDone) t.job.onDone(r);
 }
@@ -161,9 +164,11 @@ CurlWorker& CurlWorker::shared() {
 }
 
 CurlWorker::CurlWorker() {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    multi_ = curl_multi_init();
-    thread_ = std::thread([this] { run(); });
+    if (CurlLibrary::get()) {
+        curl().global_init(CURL_GLOBAL_DEFAULT);
+        multi_ = curl().multi_init();
+    }
+    thread_ = std::thread([this] { multi_ ? run() : refuseAll(); });
 }
 
 CurlWorker::~CurlWorker() {
@@ -171,9 +176,9 @@ CurlWorker::~CurlWorker() {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
     }
-    curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    wake();
     if (thread_.joinable()) thread_.join();
-    curl_multi_cleanup(static_cast<CURLM*>(multi_));
+    if (multi_) curl().multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
 uint64_t CurlWorker::submit(Job job) {
@@ -183,7 +188,7 @@ uint64_t CurlWorker::submit(Job job) {
         id = nextId_++;
         incoming_.push_back(Incoming{id, std::move(job)});
     }
-    curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    wake();
     return id;
 }
 
@@ -192,7 +197,38 @@ void CurlWorker::cancel(uint64_t id) {
         std::lock_guard<std::mutex> lock(mutex_);
         cancels_.push_back(id);
     }
-    curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    wake();
+}
+
+void CurlWorker::wake() {
+    if (multi_) {
+        curl().multi_wakeup(static_cast<CURLM*>(multi_));
+    } else {
+        std::lock_guard<std::mutex> lock(mutex_);
+        work_.notify_one();
+    }
+}
+
+void CurlWorker::refuseAll() {
+    const std::string why = CurlLibrary::get() ? "the network cannot be started" : CurlLibrary::loadError();
+    for (;;) {
+        std::deque<Incoming> arrived;
+        bool stopping;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            work_.wait(lock, [this] { return stopping_ || !incoming_.empty(); });
+            arrived.swap(incoming_);
+            cancels_.clear();
+            stopping = stopping_;
+        }
+        for (auto& in : arrived) {
+            Transfer t;
+            t.id = in.id;
+            t.job = std::move(in.job);
+            finishWithError(t, why, stopping);
+        }
+        if (stopping) return;
+    }
 }
 
 void CurlWorker::run() {
@@ -203,7 +239,7 @@ void CurlWorker::run() {
         if (it == active.end()) return std::unique_ptr<Transfer>();
         std::unique_ptr<Transfer> t = std::move(it->second);
         active.erase(it);
-        curl_multi_remove_handle(multi, t->easy);
+        curl().multi_remove_handle(multi, t->easy);
         return t;
     };
     for (;;) {
@@ -221,9 +257,9 @@ void CurlWorker::run() {
             t->id = in.id;
             t->job = std::move(in.job);
             t->easy = makeEasy(*t);
-            if (!t->easy || curl_multi_add_handle(multi, t->easy) != CURLM_OK) {
+            if (!t->easy || curl().multi_add_handle(multi, t->easy) != CURLM_OK) {
                 finishWithError(*t, "cannot start the transfer", false);
-                if (t->easy) curl_easy_cleanup(t->easy);
+                if (t->easy) curl().easy_cleanup(t->easy);
                 continue;
             }
             active.emplace(t->id, std::move(t));
@@ -231,32 +267,32 @@ void CurlWorker::run() {
         for (uint64_t id : cancels) {
             if (auto t = drop(id)) {
                 finishWithError(*t, "cancelled", false);
-                curl_easy_cleanup(t->easy);
+                curl().easy_cleanup(t->easy);
             }
         }
         if (stopping) {
             while (!active.empty()) {
                 auto t = drop(active.begin()->first);
                 finishWithError(*t, "cancelled", true);
-                curl_easy_cleanup(t->easy);
+                curl().easy_cleanup(t->easy);
             }
             return;
         }
 
         int running = 0;
-        curl_multi_perform(multi, &running);
+        curl().multi_perform(multi, &running);
         int queued = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
+        while (CURLMsg* msg = curl().multi_info_read(multi, &queued)) {
             if (msg->msg != CURLMSG_DONE) continue;
             Transfer* raw = nullptr;
-            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &raw);
+            curl().easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &raw);
             const CURLcode code = msg->data.result;
             if (!raw) continue;
             auto t = drop(raw->id);
             finish(*t, code);
-            curl_easy_cleanup(t->easy);
+            curl().easy_cleanup(t->easy);
         }
-        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        curl().multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
 }
 

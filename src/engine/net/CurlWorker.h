@@ -4,6 +4,7 @@
 // only data of their own and post to the main thread.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -50,6 +51,10 @@ private:
     CurlWorker(const CurlWorker&) = delete;
     CurlWorker& operator=(const CurlWorker&) = delete;
     void run();
+    // Without the network library every job ends at once with the reason.
+    void refuseAll();
+    // Tells the worker thread there is news.
+    void wake();
 
     struct Incoming {
         uint64_t id;
@@ -61,7 +66,8 @@ private:
     std::vector<uint64_t> cancels_;
     uint64_t nextId_ = 1;
     bool stopping_ = false;
-    void* multi_ = nullptr;  // CURLM*
+    std::condition_variable work_;   // news, where there is no multi handle to wake
+    void* multi_ = nullptr;  // CURLM*; nullptr without the network library
     std::thread thread_;
 };
 
