@@ -125,15 +125,25 @@ InputEvent::Kind eventKindOf(platform::InputRecord::Kind kind) {
 }
 
 // Headless and muted runs never open a sound device. In a window the device
-// plays, but the game clock says when a sound has ended, as headless.
-void installAudio(bool silent) {
-    if (!silent) {
-        if (auto device = platform::SdlAudioBackend::create()) {
-            engine::AudioEngine::setBackend(std::make_unique<platform::GameClockAudioBackend>(std::move(device)));
-            return;
-        }
+// plays, but the game clock says when a sound has ended, as headless. The
+// device is opened once the first frame is shown (openSoundDevice), so the
+// start does not wait for it; the game's sounds until then start on it.
+// Answers where the device goes, or nullptr for a silent run.
+platform::GameClockAudioBackend* installAudio(bool silent) {
+    if (silent) {
+        engine::AudioEngine::setBackend(std::make_unique<engine::SilentAudioBackend>());
+        return nullptr;
     }
-    engine::AudioEngine::setBackend(std::make_unique<engine::SilentAudioBackend>());
+    auto sound = std::make_unique<platform::GameClockAudioBackend>();
+    platform::GameClockAudioBackend* waiting = sound.get();
+    engine::AudioEngine::setBackend(std::move(sound));
+    return waiting;
+}
+
+void openSoundDevice(platform::GameClockAudioBackend*& waiting) {
+    if (!waiting) return;
+    waiting->attachDevice(platform::SdlAudioBackend::create());
+    waiting = nullptr;
 }
 
 // A headless run that asked for an update lets it end after the last frame,
@@ -278,7 +288,10 @@ int main(int argc, char** argv) {
 
     if (!o.headless && !platform::Application::findDisplay()) return 1;
     if (o.headless) setenv("SDL_AUDIODRIVER", "dummy", 1);
-    installAudio(o.headless || o.mute);
+    platform::GameClockAudioBackend* soundDevice = installAudio(o.headless || o.mute);
+#ifdef __EMSCRIPTEN__
+    openSoundDevice(soundDevice);   // the page runs its own loop: the device opens at once there
+#endif
     // The player's volumes, unless the command line silences this run.
     SettingsLayer::setRunSilence(o.noMusic, o.mute);
     SettingsLayer::applyVolumes();
@@ -348,8 +361,7 @@ int main(int argc, char** argv) {
     // The page drives the frames from here; main's objects live on.
     platform::web::WebLoop::run(app, [&] { platform::web::WebPage::runEnded(shutDown(app.hadErrors() ? 1 : 0)); });
 #endif
-    while (app.runFrame()) {
-    }
+    while (app.runFrame()) openSoundDevice(soundDevice);
     if (o.updateAssets && o.headless) waitForTheUpdate();
     return shutDown(app.hadErrors() ? 1 : 0);
 }

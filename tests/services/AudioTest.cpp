@@ -12,6 +12,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "kit/TestKit.h"
+#include "platform/GameClockAudioBackend.h"
 
 using engine::AudioEngine;
 using namespace services_test;
@@ -291,6 +292,62 @@ TEST_F(SilentAudioTest, ASoundPausedByIdWaitsUntilResumedById) {
     EXPECT_EQ(ended, (std::vector<std::string>{"other", "held"}));
     AudioEngine::pause(held);   // an id that has ended: nothing
     AudioEngine::resume(12345);
+}
+
+// The window's device comes after the first frame: it is told the levels and
+// the preloads so far, and starts what the clock still plays, paused as it
+// is; what has ended or stopped by then never reaches it.
+TEST_F(SilentAudioTest, ASoundDeviceThatComesLateStartsWhatTheClockStillPlays) {
+    class Device : public engine::AudioBackend {
+    public:
+        explicit Device(std::vector<std::string>& heard) : heard_(heard) {}
+        bool preload(const std::string& path) override { return say("preload " + name(path)); }
+        bool play(int id, const std::string& path, bool loop, float volume) override {
+            return say("play " + std::to_string(id) + " " + name(path) + (loop ? " loop " : " once ") +
+                       std::to_string(int(volume * 10)));
+        }
+        void stop(int id) override { say("stop " + std::to_string(id)); }
+        void stopAll() override { say("stopAll"); }
+        void pauseAll() override { say("pauseAll"); }
+        void resumeAll() override { say("resumeAll"); }
+        void pause(int id) override { say("pause " + std::to_string(id)); }
+        void resume(int id) override { say("resume " + std::to_string(id)); }
+        void setVolumes(float music, float effects) override {
+            say("volumes " + std::to_string(int(music * 10)) + " " + std::to_string(int(effects * 10)));
+        }
+
+    private:
+        static std::string name(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+        bool say(const std::string& what) {
+            heard_.push_back(what);
+            return true;
+        }
+        std::vector<std::string>& heard_;
+    };
+    const auto file = [&](const char* name) { return (std::filesystem::path(dir.path()) / "sound" / name).string(); };
+    std::vector<int> ended;
+    platform::GameClockAudioBackend sound;
+    sound.setFinishHandler([&](int id) { ended.push_back(id); });
+    sound.setVolumes(0.5f, 0.8f);
+    sound.preload(file("half.wav"));
+    ASSERT_TRUE(sound.play(1, file("music_1.mp3"), true, 0.6f));
+    ASSERT_TRUE(sound.play(2, file("frame.wav"), false, 1.0f));
+    ASSERT_TRUE(sound.play(3, file("second.wav"), false, 1.0f));
+    ASSERT_TRUE(sound.play(4, file("half.wav"), false, 1.0f));
+    sound.pause(3);
+    sound.stop(4);
+    step(2);
+    sound.update();
+    EXPECT_EQ(ended, std::vector<int>{2});
+
+    std::vector<std::string> heard;
+    sound.attachDevice(std::make_unique<Device>(heard));
+    EXPECT_EQ(heard, (std::vector<std::string>{"volumes 5 8", "preload half.wav", "play 1 music_1.mp3 loop 6",
+                                               "play 3 second.wav once 10", "pause 3"}));
+    heard.clear();
+    sound.play(5, file("half.wav"), false, 1.0f);
+    sound.resume(3);
+    EXPECT_EQ(heard, (std::vector<std::string>{"play 5 half.wav once 10", "resume 3"}));
 }
 
 TEST_F(SilentAudioTest, AStoppedDirectorStopsTheClock) {
