@@ -18,6 +18,7 @@
 
 #include "app/GameApplication.h"
 #include "data/DataStub.h"
+#include "data/GameTuning.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Renderer.h"
@@ -78,6 +79,7 @@ public:
         dir_ = std::filesystem::temp_directory_path() / ("brolt-bench-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir_);
         engine::Director::getInstance()->resetForTests();
+        GameTuning::resetForTests();
         LevelLists::resetForTests();
         DataStub::resetInstanceForTests();
         engine::UserDefault::getInstance()->close();
@@ -103,6 +105,7 @@ public:
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
         }
         engine::Director::getInstance()->resetForTests();
+        GameTuning::resetForTests();
         LevelLists::resetForTests();
         DataStub::resetInstanceForTests();
         engine::UserDefault::getInstance()->close();

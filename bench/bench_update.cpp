@@ -12,6 +12,7 @@
 #include "BenchGame.h"
 #include "actors/Player.h"
 #include "data/DataStub.h"
+#include "data/GameTuning.h"
 #include "engine/Director.h"
 #include "play/GameScene.h"
 #include "world/LevelLists.h"
@@ -62,7 +63,7 @@ public:
         hero_->isDying = false;
         hero_->isProtected = true;
         data->paused = false;
-        data->timeLeft = data->levelTime;   // the clock never runs out
+        data->timeLeft = GameTuning::get().levelTime;   // the clock never runs out
         game_.step();
     }
     void draw() { game_.draw(); }

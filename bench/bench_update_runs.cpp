@@ -26,6 +26,7 @@
 #include "app/InputScript.h"
 #include "app/StartChoice.h"
 #include "data/DataStub.h"
+#include "data/GameTuning.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
@@ -133,7 +134,7 @@ std::vector<double> replayOnce(benchmark::State& state, const RecordedRun& run, 
     DataStub* data = DataStub::getInstance();
     data->initReachLevelNum();
     // The last level's win leaves the reached level where it is.
-    if (!finished || (data->reachLevelNum <= run.level && data->reachLevelNum < data->maxReachLevelNum)) {
+    if (!finished || (data->reachLevelNum <= run.level && data->reachLevelNum < GameTuning::get().maxReachLevelNum)) {
         *error = "the run did not win level " + std::to_string(run.level) + " here";
         return {};
     }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "data/DataStub.h"
+#include "data/GameTuning.h"
 #include "engine/UserDefault.h"
 
 namespace {
@@ -57,11 +58,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     game->initPlayMusic();
     game->initTutorialShowed();
     game->initReviewTipShowed();
-    check(game->bloodNum >= 0 && game->bloodNum <= game->maxBloodNum);
-    check(game->bulletNum >= 0 && game->bulletNum <= game->maxBulletNum);
-    check(game->coinNum >= 0 && game->coinNum <= game->maxCoinNum);
-    check(game->currentLevelNum >= 0 && game->currentLevelNum <= game->lastLevelNum);
-    check(game->reachLevelNum >= 1 && game->reachLevelNum <= game->maxReachLevelNum);
+    check(game->bloodNum >= 0 && game->bloodNum <= GameTuning::get().maxBloodNum);
+    check(game->bulletNum >= 0 && game->bulletNum <= GameTuning::get().maxBulletNum);
+    check(game->coinNum >= 0 && game->coinNum <= GameTuning::get().maxCoinNum);
+    check(game->currentLevelNum >= 0 && game->currentLevelNum <= GameTuning::get().lastLevelNum);
+    check(game->reachLevelNum >= 1 && game->reachLevelNum <= GameTuning::get().maxReachLevelNum);
     store->allEntries();
     game->setCoinNum(game->coinNum + 1);
     check(store->getIntegerForKey("coin_num", -1) == game->coinNum);

@@ -4,6 +4,7 @@
 
 #include "data/Constants.h"
 #include "data/DataStub.h"
+#include "data/GameTuning.h"
 #include "engine/ActionGroup.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
@@ -333,13 +334,13 @@ void Player::letDying(StageType st) {
                                            if (data->ifRewardVideoReady()) data->showRevive();
                                            else data->showStage(st);
                                        })));
-    ds->setBloodNum(ds->startBloodNum);   // dying refills the lives
+    ds->setBloodNum(GameTuning::get().startBloodNum);   // dying refills the lives
 }
 
 void Player::revive() {
     DataStub* ds = DataStub::getInstance();
     isDying = false;
-    if (ds->timeLeft < ds->hurryTime) ds->timeLeft = ds->hurryTime - 1;
+    if (ds->timeLeft < GameTuning::get().hurryTime) ds->timeLeft = GameTuning::get().hurryTime - 1;
     if (heroArmature) heroArmature->getAnimation()->play("stand", -1, 1);
     setPosition(safePosition);
     onGroundFlag = true;

@@ -1,5 +1,6 @@
 #include "actors/UnlimitedBulletPowerup.h"
 #include "data/DataStub.h"
+#include "data/GameTuning.h"
 
 #include <algorithm>
 
@@ -39,6 +40,6 @@ void UnlimitedBulletPowerup::meet() {
     setVisible(false);
     DataStub* data = DataStub::getInstance();
     data->initBulletNum();
-    data->setBulletNum(std::min(data->bulletNum + 1, data->maxBulletNum));
+    data->setBulletNum(std::min(data->bulletNum + 1, GameTuning::get().maxBulletNum));
     data->playSound("Gain Powerup");
 }

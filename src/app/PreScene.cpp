@@ -5,6 +5,7 @@
 
 #include "app/LevelSelectScene.h"
 #include "data/DataStub.h"
+#include "data/GameTuning.h"
 #include "data/PatchToString.h"
 #include "data/ScreenFlow.h"
 #include "engine/LayerColor.h"
@@ -71,7 +72,8 @@ bool PreScene::init() {
 
     // A level never starts without lives.
     data->initBloodNum();
-    if (data->bloodNum < 1) data->setBloodNum(std::clamp(data->startBloodNum, 0, data->maxBloodNum));
+    const GameTuning& tuning = GameTuning::get();
+    if (data->bloodNum < 1) data->setBloodNum(std::clamp(tuning.startBloodNum, 0, tuning.maxBloodNum));
 
     data->musicStop();
     lifeTxt = textPart(root.get(), "lifeTxt");

@@ -5,6 +5,7 @@
 #include "app/LevelSelectScene.h"
 #include "app/PreScene.h"
 #include "data/DataStub.h"
+#include "data/GameTuning.h"
 #include "data/PatchToString.h"
 #include "data/ScreenFlow.h"
 #include "engine/ActionEase.h"
@@ -111,7 +112,7 @@ void StageScene::setStageType(StageType type) {
             logLevelEvent(type == kStageFirstCompleted ? "First Completed" : "Completed");
             // After the last level there is no next one to open.
             data->initCurrentLevelNum();
-            if (nextBtn && data->currentLevelNum >= data->lastLevelNum) nextBtn->setEnabled(false);
+            if (nextBtn && data->currentLevelNum >= GameTuning::get().lastLevelNum) nextBtn->setEnabled(false);
             break;
         case kStageTimeUp:
         case kStageFailed:

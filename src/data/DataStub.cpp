@@ -29,7 +29,6 @@ DataStub::DataStub() {
     serverHost = settings.serverHost;
     // The player's switch (or --no-video) turns the videos off whoever serves them.
     rewardVideoOff = !settings.videoAds;
-    defaultBloodNum = startBloodNum;
 
     // The launch code sets part 0 of the texture key; the rest are set here.
     engine::TextureKey::setPart(2, settings.textureKey[2]);
@@ -79,3 +78,5 @@ void DataStub::registerArmatures() {
     for (const auto& name : kArmatureNames) add(name);
     for (const auto& name : kDerivedArmatureNames) add(name);
 }
+
+ControlFlags& ControlFlags::get() { return *DataStub::getInstance(); }

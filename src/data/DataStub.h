@@ -1,5 +1,5 @@
-// The game-wide data object: persisted progress and switches, tuning values,
-// control flags, the play scene's shared lists and the small shared
+// The game-wide data object: persisted progress and switches, control flags,
+// the sprite kinds, sound and music, house ads and the small shared
 // operations. Its operations live in DataStub*.cpp files by concern.
 #pragma once
 
@@ -13,6 +13,8 @@
 
 #include <rapidjson/fwd.h>
 
+#include "data/ControlFlags.h"
+#include "data/SavedProgress.h"
 #include "data/SpriteType.h"
 #include "data/StageType.h"
 #include "engine/Math.h"
@@ -29,7 +31,10 @@ using engine::RectF;
 using engine::RefPtr;
 using engine::Vec2f;
 
-class DataStub {
+// The parts by kind: the saved progress and the control flags are its bases,
+// the tuning values one read-only table (GameTuning), the lists of the level
+// in play LevelLists (world). Callers that need only a part include its header.
+class DataStub : public SavedProgress, public ControlFlags {
 public:
     static DataStub* getInstance();
     // Tests only: forget the instance so the next getInstance builds a fresh one.
@@ -38,34 +43,13 @@ public:
     DataStub& operator=(const DataStub&) = delete;
     ~DataStub() = default;
 
-    // --- store and counters (DataStubStore.cpp) --------------------------
-    void initBloodNum();
-    void initBulletNum();
-    void initCoinNum();
-    void initCurrentLevelNum();
-    void initReachLevelNum();
-    void initPlaySound();
-    void initPlayMusic();
-    void initTutorialShowed();
-    void initReviewTipShowed();
+    // --- progress (SavedProgress, and DataStubStore.cpp, DataStubReset.cpp) --
     // Forgets the player's progress (levels, gems, counters, tutorial and
     // rating prompt) as a fresh installation has it; the sound and music
     // switches and the house-ad counters stay.
     void resetProgress();
-    void setCoinNum(int n);
-    void setBloodNum(int n);
-    void setBulletNum(int n);
-    void setCurrentLevelNum(int n);
-    void setReachLevelNum(int n);
-    void setPlaySound(bool on);
-    void setPlayMusic(bool on);
-    void setTutorialShowed(bool on);
-    void setReviewTipShowed(bool on);
     void gainLife();
     void addBloodWithEffect(int n);
-    static std::string getGemKey(int level, int gemId);
-    bool getGemPickStatus(int level, int gemId);
-    void setGemPicked(int level, int gemId);
 
     // --- sound and music (DataStubSound.cpp) -----------------------------
     void playSound(const std::string& name);
@@ -172,60 +156,15 @@ public:
     std::string getPkgId();
 
     // --- fields, in declaration order ------------------------------------
-    bool leftHeld = false;
-    bool rightHeld = false;
-    bool fireHeld = false;
-    bool jumpHeld = false;
-    int reviveGemCost = 2;
-    int jumpKeepLimit = 13;
     engine::SpriteFrameCache* spriteFrameCache = nullptr;
-    Vec2f rightBtnPos;
-    Vec2f jumpBtnPos;
-    Vec2f fireBtnPos;
     std::map<int32_t, SpriteType> spriteTypeByGid;
     // The kind of every tileset GID that means more than a picture; the level
     // tool checks maps against the same table the game reads them with.
     static const std::map<int32_t, SpriteType>& spriteTypeTable();
     std::string admobAdName;
     std::shared_ptr<engine::Downloader> downloader;
-    int hurryTime = 30;
-    int levelTime = 170;
-    int timeLeft = 170;
-    int startBloodNum = 2;
     std::string serverHost;
     std::array<bool, 3> levelGemFound{};
-    int maxBloodNum = 3;
-    int defaultBloodNum = 2;
-    int bloodNum = 0;
-    bool bloodNumRead = false;
-    int maxBulletNum = 20;
-    int defaultBulletNum = 3;
-    int bulletNum = 0;
-    bool bulletNumRead = false;
-    int maxCoinNum = 100;
-    int defaultCoinNum = 0;
-    int coinNum = 0;
-    bool coinNumRead = false;
-    int lastLevelNum = 70;
-    int defaultCurrentLevelNum = 1;
-    int currentLevelNum = 0;
-    bool currentLevelNumRead = false;
-    int maxReachLevelNum = 70;
-    int defaultReachLevelNum = 1;
-    int reachLevelNum = 0;
-    bool reachLevelNumRead = false;
-    bool defaultPlaySound = true;
-    bool playSoundOn = false;
-    bool playSoundRead = false;
-    bool defaultPlayMusic = true;
-    bool playMusicOn = false;
-    bool playMusicRead = false;
-    bool defaultReviewTipShowed = false;
-    bool reviewTipShowed = false;
-    bool reviewTipShowedRead = false;
-    bool defaultTutorialShowed = false;
-    bool tutorialShowed = false;
-    bool tutorialShowedRead = false;
     // The configuration document (a rapidjson::Document); null until one loads.
     std::shared_ptr<rapidjson::Value> myAdsDoc;
     int myAdsCount = 0;
@@ -237,17 +176,10 @@ public:
     bool rewardVideoOff = false;
     bool soundsPreloaded = false;
     std::string currentMusicName;
-    bool paused = false;
     int musicAudioId = -1;
     bool musicHeld = false;   // the track waits, paused, for the next gameResume
 
 private:
     DataStub();
     void registerArmatures();
-    // One persisted value: loader flag, mirror, key, first-run value and range.
-    int loadStored(const char* key, bool isBool, int firstRun, int lowest, int highest);
-    void loadInt(bool& read, int& mirror, const char* key, int firstRun, int lowest, int highest);
-    void loadBool(bool& read, bool& mirror, const char* key, bool firstRun);
-    void storeInt(const char* key, int value);
-    void storeBool(const char* key, bool value);
 };

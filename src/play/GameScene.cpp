@@ -5,6 +5,7 @@
 
 #include "actors/Player.h"
 #include "data/DataStub.h"
+#include "data/GameTuning.h"
 #include "data/Hook.h"
 #include "data/PatchToString.h"
 #include "data/TraceNotes.h"
@@ -56,7 +57,7 @@ RefPtr<engine::Sprite> decorationSprite(const char* frame, int level) {
 RefPtr<engine::Scene> GameScene::createScene(int level) {
     DataStub* data = DataStub::getInstance();
     data->levelGemFound.fill(false);
-    data->setCurrentLevelNum(std::clamp(level, 0, data->lastLevelNum));
+    data->setCurrentLevelNum(std::clamp(level, 0, GameTuning::get().lastLevelNum));
     RefPtr<GameScene> layer = create(level);
     if (!layer) return nullptr;
     RefPtr<engine::Scene> scene = engine::Scene::create();
@@ -281,7 +282,7 @@ void GameScene::completeLevel(int level, bool firstCompletion) {
     // not put an overlay over whatever runs now; the progress above is kept
     // all the same.
     if (!engine::Director::getInstance()->isShowing(this)) return;
-    if (level < data->lastLevelNum) {
+    if (level < GameTuning::get().lastLevelNum) {
         data->showStage(firstCompletion ? kStageFirstCompleted : kStageCompleted);
         return;
     }

@@ -5,6 +5,7 @@
 
 #include "actors/Player.h"
 #include "data/DataStub.h"
+#include "data/GameTuning.h"
 #include "play/GameScene.h"
 #include "play/HudLayer.h"
 #include "world/Character.h"
@@ -36,7 +37,7 @@ void GameScene::takeBulletPowerup(Character* x) {
     DataStub* data = DataStub::getInstance();
     x->isRemovable = true;
     data->initBulletNum();
-    data->setBulletNum(std::min(data->bulletNum + 1, data->maxBulletNum));
+    data->setBulletNum(std::min(data->bulletNum + 1, GameTuning::get().maxBulletNum));
     data->playSound("Gain Powerup");
 }
 
@@ -44,7 +45,7 @@ void GameScene::takeGold(Character* x) {
     DataStub* data = DataStub::getInstance();
     x->isRemovable = true;
     data->initCoinNum();
-    data->setCoinNum(std::min(data->coinNum + 1, data->maxCoinNum));
+    data->setCoinNum(std::min(data->coinNum + 1, GameTuning::get().maxCoinNum));
     data->playSound("Coin");
     applyCoinRule();
 }
@@ -62,7 +63,7 @@ void GameScene::takeHeart(Character* x) {
     DataStub* data = DataStub::getInstance();
     x->isRemovable = true;
     data->initBloodNum();
-    data->setBloodNum(std::min(data->bloodNum + 1, data->maxBloodNum));
+    data->setBloodNum(std::min(data->bloodNum + 1, GameTuning::get().maxBloodNum));
     data->playSound("Gain Powerup");
 }
 

@@ -5,6 +5,7 @@
 #include "actors/Player.h"
 #include "data/Constants.h"
 #include "data/DataStub.h"
+#include "data/GameTuning.h"
 #include "data/PatchToString.h"
 #include "data/Preferences.h"
 #include "engine/ActionGroup.h"
@@ -53,7 +54,7 @@ void HudLayer::setPauseLayerFactory(PauseLayerFactory factory) { pauseLayerFacto
 bool HudLayer::init() {
     if (!Layer::init()) return false;
     DataStub* data = DataStub::getInstance();
-    data->timeLeft = data->levelTime;
+    data->timeLeft = GameTuning::get().levelTime;
     data->leftHeld = false;
     data->rightHeld = false;
     data->jumpHeld = false;
@@ -444,7 +445,7 @@ void HudLayer::showTouchControlsForInput() {
 void HudLayer::tickClock() {
     DataStub* data = DataStub::getInstance();
     --data->timeLeft;
-    if (data->timeLeft == data->hurryTime) data->playSound("Hurry");
+    if (data->timeLeft == GameTuning::get().hurryTime) data->playSound("Hurry");
     if (data->timeLeft > 5) {
         if (clockBg) clockBg->setVisible(false);
         if (countdownTxt) countdownTxt->setVisible(false);

@@ -2,13 +2,14 @@
 
 
 #include "data/DataStub.h"
+#include "data/GameTuning.h"
 #include "data/PatchToString.h"
 #include "engine/Director.h"
 #include "engine/VisibleRect.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/FocusRing.h"
 #include "engine/layout/LayoutChild.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/FocusRing.h"
+#include "engine/ui/Text.h"
 
 using namespace engine;
 
@@ -49,7 +50,7 @@ bool ReviveLayer::init() {
     gemMiddleBtn = part<ui::Button>(node.get(), "gemMiddleBtn");
     gemMiddleNumTxt = part<ui::Text>(gemMiddleBtn, "gemNumText");
     Node* bgHeadImage = part<Node>(node.get(), "bgHeadImage");
-    const std::string cost = patch::to_string(data->reviveGemCost);
+    const std::string cost = patch::to_string(GameTuning::get().reviveGemCost);
     if (gemNumTxt) gemNumTxt->setString(cost);
     if (gemMiddleNumTxt) gemMiddleNumTxt->setString(cost);
     hide(bgHeadImage);

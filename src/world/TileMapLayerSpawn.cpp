@@ -6,6 +6,7 @@
 
 #include "data/Constants.h"
 #include "data/DataStub.h"
+#include "data/GameTuning.h"
 #include "engine/ActionGroup.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
@@ -89,7 +90,7 @@ bool TileMapLayer::spawnCoin(Vec2f p) {
     // Counted the moment it appears; lives for 100 coins come only from gold coins.
     DataStub* data = DataStub::getInstance();
     data->initCoinNum();
-    data->setCoinNum(std::min(data->coinNum + 1, data->maxCoinNum));
+    data->setCoinNum(std::min(data->coinNum + 1, GameTuning::get().maxCoinNum));
     data->playSound("Coin");
     Character* coin = spawnAnimatedPickup(kSpCoin, "gold/gold", 6, cellMiddle(p), Vec2f(0.5f, 0.5f), kCoinFrameDelay);
     if (!coin) return false;

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "data/DataStub.h"
+#include "data/GameTuning.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/UserDefault.h"
@@ -22,6 +23,7 @@ protected:
         data_ = testkit::freshData();
     }
     void TearDown() override {
+        GameTuning::resetForTests();
         LevelLists::resetForTests();
         DataStub::resetInstanceForTests();
         store()->close();

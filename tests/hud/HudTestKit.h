@@ -17,6 +17,7 @@
 
 #include "actors/Player.h"
 #include "data/DataStub.h"
+#include "data/GameTuning.h"
 #include "data/Preferences.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -107,6 +108,7 @@ protected:
         FileUtils::getInstance()->setSearchPaths({dir.string()});
         Director::getInstance()->resetForTests();
         SpriteFrameCache::getInstance()->removeAll();
+        GameTuning::resetForTests();
         LevelLists::resetForTests();
         DataStub::resetInstanceForTests();
         Preferences::set(Preferences());   // the default keys, whatever this machine chose
@@ -139,6 +141,7 @@ protected:
         hud.reset();
         hero.reset();
         scene.reset();
+        GameTuning::resetForTests();
         LevelLists::resetForTests();
         DataStub::resetInstanceForTests();
         SpriteFrameCache::getInstance()->removeAll();

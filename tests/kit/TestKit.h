@@ -15,6 +15,7 @@
 
 #include "app/PlayerNotice.h"
 #include "data/DataStub.h"
+#include "data/GameTuning.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/SpriteFrameCache.h"
@@ -92,6 +93,7 @@ inline ::testing::AssertionResult openStoreIn(const std::filesystem::path& dir) 
 
 // A new data object; it loads its sheets from the search paths set now.
 inline DataStub* freshData() {
+    GameTuning::resetForTests();
     LevelLists::resetForTests();
     DataStub::resetInstanceForTests();
     return DataStub::getInstance();
@@ -110,6 +112,7 @@ inline void resetSingletons() {
     PlayerNotice::resetForTests();
     engine::Director::getInstance()->resetForTests();
     engine::AudioEngine::end();
+    GameTuning::resetForTests();
     LevelLists::resetForTests();
     DataStub::resetInstanceForTests();
     engine::TextureCache::getInstance()->removeAllTextures();

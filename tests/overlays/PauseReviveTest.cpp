@@ -3,6 +3,7 @@
 #include "OverlayTestKit.h"
 #include "actors/Player.h"
 #include "app/StageScene.h"
+#include "data/GameTuning.h"
 #include "play/ReviveLayer.h"
 #include "world/LevelLists.h"
 
@@ -129,7 +130,7 @@ TEST_F(PauseReviveTest, VideoWatchedDuringTheOfferRevivesAndResumes) {
     EXPECT_FALSE(hero->isDying);
     EXPECT_FALSE(data->paused);
     EXPECT_EQ(hero->getPosition(), Vec2f(260, 180));
-    EXPECT_EQ(data->timeLeft, data->hurryTime - 1);
+    EXPECT_EQ(data->timeLeft, GameTuning::get().hurryTime - 1);
     EXPECT_EQ(takeSounds(), std::vector<std::string>{"Pause Off"});
     EXPECT_TRUE(contains(takeNotes(), "music:music_2"));
     runSeconds(10);   // the countdown is gone with its overlay: no failed screen follows

@@ -2,6 +2,7 @@
 // without a ready reward video.
 #include "OverlayTestKit.h"
 #include "app/StageScene.h"
+#include "data/GameTuning.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "play/ReviveLayer.h"
@@ -61,7 +62,7 @@ TEST_F(ReviveLayerTest, CloseLeadsToTheFailedScreenAtOnce) {
 }
 
 TEST_F(ReviveLayerTest, ButtonsWithAndWithoutAVideo) {
-    data->reviveGemCost = 4;
+    GameTuning::forTests().reviveGemCost = 4;
     for (bool ready : {false, true}) {
         ads->videoReady = ready;
         ReviveLayer* revive = open();

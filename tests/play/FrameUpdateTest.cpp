@@ -4,6 +4,7 @@
 // which nothing happens.
 #include "PlayTestKit.h"
 
+#include "data/GameTuning.h"
 #include "world/BrokenBrick.h"
 #include "world/LevelLists.h"
 #include "world/SpInfo.h"
@@ -372,7 +373,8 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    "Gain Powerup"},
         PickupCase{kSpClock, "clock/clock0001.png", "", nullptr,
-                   [](DataStub* d, Player*) { EXPECT_EQ(d->timeLeft, d->levelTime + 50); }, "Gain Powerup"}));
+                   [](DataStub* d, Player*) { EXPECT_EQ(d->timeLeft, GameTuning::get().levelTime + 50); },
+                   "Gain Powerup"}));
 
 // --- the hurting tile --------------------------------------------------------------------
 

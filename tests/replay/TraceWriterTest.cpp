@@ -14,6 +14,7 @@
 
 #include "app/TraceWriter.h"
 #include "data/DataStub.h"
+#include "data/GameTuning.h"
 #include "data/TraceNamed.h"
 #include "data/TraceNotes.h"
 #include "engine/Director.h"
@@ -177,11 +178,13 @@ protected:
         engine::UserDefault::getInstance()->close();
         ASSERT_TRUE(engine::UserDefault::getInstance()->open((dir_ / "store.sqlite").string()));
         engine::Director::getInstance()->resetForTests();
+        GameTuning::resetForTests();
         LevelLists::resetForTests();
         DataStub::resetInstanceForTests();
     }
     void TearDown() override {
         engine::Director::getInstance()->resetForTests();
+        GameTuning::resetForTests();
         LevelLists::resetForTests();
         DataStub::resetInstanceForTests();
         engine::UserDefault::getInstance()->close();

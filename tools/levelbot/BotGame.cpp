@@ -9,6 +9,7 @@
 #include "app/GameApplication.h"
 #include "app/TraceWriter.h"
 #include "data/DataStub.h"
+#include "data/GameTuning.h"
 #include "data/SpriteType.h"
 #include "data/TraceNotes.h"
 #include "engine/Director.h"
@@ -112,10 +113,10 @@ FrameNotes BotGame::step(long frame, const std::vector<InputEvent>& events, std:
     const std::vector<std::string> notes = trace::take();
     FrameNotes n;
     // Winning a level moves the reached level on to the next, up to its maximum.
-    DataStub* data = DataStub::getInstance();
-    const int counted = std::clamp(level_, 0, data->lastLevelNum);
+    const GameTuning& tuning = GameTuning::get();
+    const int counted = std::clamp(level_, 0, tuning.lastLevelNum);
     const std::string reached =
-        "store:reach_level_num=" + std::to_string(std::min(counted + 1, data->maxReachLevelNum));
+        "store:reach_level_num=" + std::to_string(std::min(counted + 1, tuning.maxReachLevelNum));
     for (const std::string& note : notes) {
         // Level 0 never moves the reached level; its launch writes the first-run value.
         if (note == "sound:Reach Gate" || (counted > 0 && note == reached)) n.won = true;
