@@ -3,7 +3,6 @@
 // whose kit configuration cannot be read. Each gives one message naming the
 // file, and the game starts.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -53,9 +52,9 @@ protected:
         const std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + kBinary.string() +
                                 " --headless --frames 3 --res-dir " + kRes.string() + " --data-dir " + data_.string() +
                                 " >" + (dir_ / "out.txt").string() + " 2>" + (dir_ / "err.txt").string();
-        const int status = std::system(cmd.c_str());
+        const int code = testkit::exitCodeOf(cmd);
         err_ = testkit::readFile(dir_ / "err.txt");
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return code;
     }
     int setAside() const {
         int n = 0;

@@ -15,7 +15,6 @@
 
 #include <rapidjson/document.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -436,9 +435,8 @@ private:
         std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + quoted(binary_.string());
         for (const std::string& a : args) cmd += " " + quoted(a);
         cmd += " >" + quoted(out.string()) + " 2>" + quoted(err.string());
-        const int status = std::system(cmd.c_str());
         RunResult r;
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.code = testkit::exitCodeOf(cmd);
         r.out = readFile(out);
         r.err = readFile(err);
         return r;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -59,6 +60,13 @@ inline std::string contentDir() { return std::string(BROLT_BINARY_DIR) + "/res";
 
 // The program the build makes, beside the test programs.
 inline std::filesystem::path programPath() { return std::filesystem::path(BROLT_BINARY_DIR) / "brolt"; }
+
+// Runs a shell command line; answers its exit code, or -1 when it did not
+// exit by itself (a signal ended it, or no shell could run it).
+inline int exitCodeOf(const std::string& command) {
+    const int status = std::system(command.c_str());
+    return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 // No window and no sound device, whatever the machine has.
 inline void useDummyDrivers() {

@@ -80,9 +80,9 @@ protected:
         const fs::path log = root_ / "out.txt";
         const std::string cmd = quoted(tool_.string()) + " " + args + " --root " + quoted(root_.string()) + " >" +
                                 quoted(log.string()) + " 2>&1";
-        const int status = std::system(cmd.c_str());
+        const int code = testkit::exitCodeOf(cmd);
         if (out) *out = readFile(log);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return code;
     }
     fs::path draftPath() const { return root_ / "content" / "levels" / "drafts" / "7.txt"; }
     fs::path tmxPath() const { return root_ / "content" / "levels" / "7.tmx"; }

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
 
 #include "PngPicture.h"
 #include "app/EngineDemoApplication.h"
@@ -60,9 +59,9 @@ int runBinary(const std::string& args, std::string* output = nullptr) {
     const fs::path log = outputDir() / ("brolt_output_" + test + ".txt");
     const fs::path data = outputDir() / ("data_" + test);
     std::string cmd = exe.string() + " --data-dir " + data.string() + " " + args + " >" + log.string() + " 2>&1";
-    int status = std::system(cmd.c_str());
+    const int code = testkit::exitCodeOf(cmd);
     if (output) *output = testkit::readFile(log);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return code;
 }
 
 class Binary : public ::testing::Test {

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -39,9 +38,9 @@ protected:
         const std::string cmd = environment + " " + quoted(binary.string()) + " --data-dir " +
                                 quoted((dir / ("data_" + name)).string()) + " " + args + " >/dev/null 2>" +
                                 quoted(err.string());
-        const int status = std::system(cmd.c_str());
+        const int code = testkit::exitCodeOf(cmd);
         *log = testkit::readFile(err);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return code;
     }
 
     const fs::path binary = testkit::programPath();

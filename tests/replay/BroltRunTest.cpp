@@ -6,8 +6,6 @@
 
 #include <rapidjson/document.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -55,9 +53,8 @@ protected:
                           " && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + quoted(binary_.string());
         for (const std::string& a : args) cmd += " " + quoted(a);
         cmd += " >" + quoted(out.string()) + " 2>" + quoted(err.string());
-        const int status = std::system(cmd.c_str());
         Outcome r;
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.code = testkit::exitCodeOf(cmd);
         r.out = readFile(out);
         r.err = readFile(err);
         return r;

@@ -5,7 +5,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -40,8 +39,7 @@ protected:
                           " " + quoted(binary_.string()) + " --res-dir " + quoted(res_.string());
         for (const std::string& a : args) cmd += " " + quoted(a);
         cmd += " >/dev/null 2>" + quoted((dir_ / "stderr.txt").string());
-        const int status = std::system(cmd.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return testkit::exitCodeOf(cmd);
     }
     std::string err() const { return testkit::readFile(dir_ / "stderr.txt"); }
 
