@@ -369,7 +369,10 @@ std::vector<PlanSearch::Try> PlanSearch::tryFrom(const Plan& base, const Outcome
     // whatever ended it later (getting nearer in the air, as a fall past the
     // gem does, is no place to jump from): from the nearest place it stood
     // on, a jump a little after it got there may be the one.
-    if (config_.allGems && config_.gemGuide && failed.wayLeft >= 0 && failed.endFrame - failed.wayFrame > 40)
+    // A fall soon after is tried from its edge, which the window reaches back from.
+    const bool fellSoonAfter = pivot == failed.lastFootingFrame + 1 && pivot - failed.wayFrame <= window;
+    if (config_.allGems && config_.gemGuide && failed.wayLeft >= 0 && failed.endFrame - failed.wayFrame > 40 &&
+        !fellSoonAfter)
         pivot = std::min(failed.endFrame, failed.wayFrame + 30);
     const long reach = failed.end == End::MissedGem && failed.gemApproachFrame ? failed.gemApproachFrame - 20
                                                                               : pivot - window;
