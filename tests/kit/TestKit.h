@@ -14,21 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "app/PlayerNotice.h"
-#include "data/DataStub.h"
-#include "data/GameTuning.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/TextureCache.h"
 #include "engine/UserDefault.h"
-#include "engine/armature/ArmatureDataManager.h"
-#include "engine/audio/AudioEngine.h"
-#include "services/AdsKit.h"
-#include "services/AssetsStub.h"
-#include "services/HouseAds.h"
-#include "world/LevelLists.h"
-#include "world/SpawnRegistry.h"
+
+class DataStub;
 
 namespace testkit {
 
@@ -100,35 +90,14 @@ inline ::testing::AssertionResult openStoreIn(const std::filesystem::path& dir) 
 }
 
 // A new data object; it loads its sheets from the search paths set now.
-inline DataStub* freshData() {
-    GameTuning::resetForTests();
-    LevelLists::resetForTests();
-    DataStub::resetInstanceForTests();
-    return DataStub::getInstance();
-}
+DataStub* freshData();
 
 // Every process-wide object back to its state at start-up: the spawners, the
 // director with its scenes, listeners and actions, the sound, the data object,
 // the caches of textures, frames and armatures, the store, the search paths
 // and the services. A test's own references go first (a scene lets go of the
 // data object's lists).
-inline void resetSingletons() {
-    for (SpriteType k = 0; k <= kSpBg; ++k) SpawnRegistry::unregisterSpawner(k);
-    AssetsStub::getInstance()->resetForTests();
-    HouseAds::get().resetForTests();
-    AdsKit::reset();
-    PlayerNotice::resetForTests();
-    engine::Director::getInstance()->resetForTests();
-    engine::AudioEngine::end();
-    GameTuning::resetForTests();
-    LevelLists::resetForTests();
-    DataStub::resetInstanceForTests();
-    engine::TextureCache::getInstance()->removeAllTextures();
-    engine::SpriteFrameCache::getInstance()->removeAll();
-    engine::ArmatureDataManager::getInstance()->removeAll();
-    engine::UserDefault::getInstance()->close();
-    engine::FileUtils::getInstance()->setSearchPaths({});
-}
+void resetSingletons();
 
 // What a test of the game leaves behind goes.
 inline void endGame() { resetSingletons(); }
