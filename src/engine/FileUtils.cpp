@@ -162,12 +162,10 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
 
 bool FileUtils::isFileExist(const std::string& filename) const { return !fullPathForFilename(filename).empty(); }
 
-std::optional<std::vector<uint8_t>> FileUtils::getDataFromFile(const std::string& filename) const {
-    const std::string path = fullPathForFilename(filename);
-    if (path.empty()) return std::nullopt;
+std::optional<std::vector<uint8_t>> FileUtils::readBytes(const std::string& path, std::string* error) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
-        logMessage(LogLevel::Error, "FileUtils: cannot open '%s': %s", path.c_str(), std::strerror(errno));
+        if (error) *error = "cannot open '" + path + "': " + std::strerror(errno);
         return std::nullopt;
     }
     std::vector<uint8_t> data;
@@ -177,9 +175,18 @@ std::optional<std::vector<uint8_t>> FileUtils::getDataFromFile(const std::string
     const bool failed = std::ferror(f) != 0;
     std::fclose(f);
     if (failed) {
-        logMessage(LogLevel::Error, "FileUtils: cannot read '%s': read error", path.c_str());
+        if (error) *error = "cannot read '" + path + "': read error";
         return std::nullopt;
     }
+    return data;
+}
+
+std::optional<std::vector<uint8_t>> FileUtils::getDataFromFile(const std::string& filename) const {
+    const std::string path = fullPathForFilename(filename);
+    if (path.empty()) return std::nullopt;
+    std::string error;
+    auto data = readBytes(path, &error);
+    if (!data) logMessage(LogLevel::Error, "FileUtils: %s", error.c_str());
     return data;
 }
 

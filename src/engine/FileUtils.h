@@ -30,6 +30,10 @@ public:
     // a file that exists but cannot be read also logs the reason.
     std::optional<std::vector<uint8_t>> getDataFromFile(const std::string& filename) const;
     std::optional<std::string> getStringFromFile(const std::string& filename) const;
+    // The bytes of the file at a full path, without a message; on failure
+    // nullopt and, when error is given, why ("cannot open 'PATH': ...").
+    // Safe from any thread.
+    static std::optional<std::vector<uint8_t>> readBytes(const std::string& path, std::string* error);
     // Writes atomically: a temporary file renamed over the target.
     bool writeDataToFile(const std::vector<uint8_t>& data, const std::string& fullPath) const;
     bool writeStringToFile(const std::string& text, const std::string& fullPath) const;

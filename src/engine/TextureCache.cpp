@@ -1,7 +1,6 @@
 #include "engine/TextureCache.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <optional>
 
 #include "engine/FileUtils.h"
@@ -17,21 +16,6 @@ namespace {
 // Four hands unpack the start-up's pictures in about a quarter of the time;
 // more gain little on a machine that has other work.
 constexpr size_t kPreloadThreads = 4;
-
-// The bytes of a file, or nothing, without a message: the loader that reads
-// the file again says what is wrong with it.
-std::optional<std::vector<uint8_t>> readQuietly(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return std::nullopt;
-    std::vector<uint8_t> data;
-    uint8_t buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) data.insert(data.end(), buffer, buffer + n);
-    const bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) return std::nullopt;
-    return data;
-}
 
 }  // namespace
 
@@ -66,7 +50,8 @@ void TextureCache::preloadPackedImages(const std::vector<std::string>& paths) {
     const TextureKeyParts textureKey = TextureKey::current();
     std::vector<std::optional<Unpacked>> unpacked(keys.size());
     runSideBySide(keys.size(), kPreloadThreads, [&](size_t i) {
-        if (auto bytes = readQuietly(keys[i])) unpacked[i] = unpackData(*bytes, textureKey, nullptr);
+        // Quietly: the loader that reads a bad file again says what is wrong with it.
+        if (auto bytes = FileUtils::readBytes(keys[i], nullptr)) unpacked[i] = unpackData(*bytes, textureKey, nullptr);
     });
     for (size_t i = 0; i < keys.size(); ++i)
         if (unpacked[i] && unpacked[i]->kind == PackedKind::Picture)
