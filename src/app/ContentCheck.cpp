@@ -22,6 +22,13 @@ std::vector<std::string> sheets() {
     return out;
 }
 
+// The picture a sheet's frames are cut from: "x.plist" names "x.pvr.ccz".
+std::string pictureOf(const std::string& sheet) {
+    return sheet.substr(0, sheet.size() - std::strlen(".plist")) + ".pvr.ccz";
+}
+
+bool isMapDecoration(const std::string& sheet) { return sheet.rfind("map_decorates/", 0) == 0; }
+
 std::vector<std::string> armatures() {
     std::vector<std::string> out(kArmatureNames.begin(), kArmatureNames.end());
     out.insert(out.end(), kDerivedArmatureNames.begin(), kDerivedArmatureNames.end());
@@ -59,7 +66,9 @@ std::string ContentCheck::firstUnreadable(const std::string& resDir) {
     // too (the next one is unpacked into the memory the last one left), and
     // the screen that shows one unpacks it again.
     // The other pictures are unpacked side by side first.
-    std::vector<std::string> pictures = {root + "images.pvr.ccz", root + "res/pics.pvr.ccz"};
+    std::vector<std::string> pictures;
+    for (const std::string& sheet : sheets())
+        if (!isMapDecoration(sheet)) pictures.push_back(root + pictureOf(sheet));
     for (const std::string& name : armatures()) pictures.push_back(root + "armatures/" + name + ".pvr.ccz");
     engine::TextureCache* textures = engine::TextureCache::getInstance();
     textures->preloadPackedImages(pictures);
@@ -67,8 +76,7 @@ std::string ContentCheck::firstUnreadable(const std::string& resDir) {
     for (const std::string& sheet : sheets()) {
         if (!frames->addSpriteFramesWithFile(root + sheet)) return sheet;
         frames->removeSpriteFramesFromFile(root + sheet);
-        if (sheet.rfind("map_decorates/", 0) == 0)
-            textures->removeTextureForKey(root + sheet.substr(0, sheet.size() - std::strlen(".plist")) + ".pvr.ccz");
+        if (isMapDecoration(sheet)) textures->removeTextureForKey(root + pictureOf(sheet));
     }
     engine::ArmatureDataManager* skeletons = engine::ArmatureDataManager::getInstance();
     for (const std::string& name : armatures()) {
