@@ -17,10 +17,19 @@
 
 namespace testkit {
 
-DataStub* freshData() {
+namespace {
+
+// The game data, its tuning table and the level's lists as at start-up.
+void forgetGameData() {
     GameTuning::resetForTests();
     LevelLists::resetForTests();
     DataStub::resetInstanceForTests();
+}
+
+}  // namespace
+
+DataStub* freshData() {
+    forgetGameData();
     return DataStub::getInstance();
 }
 
@@ -32,9 +41,7 @@ void resetSingletons() {
     PlayerNotice::resetForTests();
     engine::Director::getInstance()->resetForTests();
     engine::AudioEngine::end();
-    GameTuning::resetForTests();
-    LevelLists::resetForTests();
-    DataStub::resetInstanceForTests();
+    forgetGameData();
     engine::TextureCache::getInstance()->removeAllTextures();
     engine::SpriteFrameCache::getInstance()->removeAll();
     engine::ArmatureDataManager::getInstance()->removeAll();
